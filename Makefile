@@ -1,0 +1,54 @@
+# Two commands matter: `make run` and `make test`. Both install what is missing first.
+BUILD    ?= build
+SAMPLE   := $(BUILD)/sample
+JOBS     ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Debian 12 packages the build, the tests and the sample need.
+PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-dev libmpv-dev \
+            libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xauth \
+            clang libclang-rt-14-dev ffmpeg mpv xdotool imagemagick x11-utils pulseaudio pulseaudio-utils sox
+
+.PHONY: all deps configure build sample run run-demos run-video test bench clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	    if [ "$$(id -u)" = 0 ]; then \
+	        echo "Installing:" $$missing; \
+	        apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	    else \
+	        echo "Missing packages. Run:"; echo "  sudo apt-get install -y" $$missing; exit 1; \
+	    fi; \
+	fi
+
+configure: deps
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+sample: build
+	$(BUILD)/bin/makecd $(SAMPLE)
+
+run: sample
+	cd $(SAMPLE)/cd && GRIMVALE_QUAKE_ROOTS=$(abspath $(SAMPLE)) \
+	    XDG_CONFIG_HOME=$(abspath $(SAMPLE))/home/.config $(abspath $(BUILD))/bin/grimvale
+
+run-demos: sample
+	cd $(SAMPLE)/demos && $(abspath $(BUILD))/bin/vantrel
+
+run-video: sample
+	$(BUILD)/bin/reelix /2 $(SAMPLE)/video/intro.avi
+
+test: sample
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: sample
+	bash bench/run-all.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,81 @@
+#include "common/cdpath.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace common {
+namespace {
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : char(c); };
+               return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
+           });
+}
+
+bool entryExists(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+} // namespace
+
+std::string toSlashes(std::string_view dataName) {
+    std::string out(dataName);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+fs::path findEntryNoCase(const fs::path& folder, std::string_view name) {
+    if (name.empty())
+        return {};
+    fs::path asWritten = folder / fs::path(std::string(name));
+    if (entryExists(asWritten))
+        return asWritten;
+    std::error_code ec;
+    std::vector<std::string> matches;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (equalsNoCase(entry, name))
+            matches.push_back(std::move(entry));
+    }
+    if (matches.empty())
+        return {};
+    // Directory order is arbitrary; name order keeps the choice stable between runs.
+    return folder / *std::min_element(matches.begin(), matches.end());
+}
+
+fs::path resolveCaseInsensitive(const fs::path& path) {
+    fs::path result = path.root_path();
+    bool resolving = true;
+    for (const fs::path& part : path.relative_path()) {
+        const std::string name = part.string();
+        if (!resolving || name == "." || name == "..") {
+            result /= part;
+            continue;
+        }
+        fs::path found = findEntryNoCase(result, name);
+        if (found.empty()) {
+            resolving = false;
+            result /= part;
+        } else {
+            result = std::move(found);
+        }
+    }
+    return result;
+}
+
+fs::path resolveCdPath(std::string_view dataName, const fs::path& base) {
+    fs::path relative(toSlashes(dataName));
+    if (relative.is_absolute())
+        return resolveCaseInsensitive(relative);
+    fs::path root = base.empty() ? fs::path(".") : base;
+    fs::path resolved = resolveCaseInsensitive(root / relative);
+    return resolved;
+}
+
+} // namespace common

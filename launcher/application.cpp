@@ -1,0 +1,29 @@
+#include "launcher/application.h"
+
+#include <QMessageBox>
+
+namespace launcher {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName("Grimvale");
+    setApplicationDisplayName("Grimvale");
+    setOrganizationName("Corvantis");
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+    return false;
+}
+
+void Application::reportError(const std::exception& error) {
+    QString text = QString::fromLocal8Bit(error.what());
+    QMessageBox box(QMessageBox::Critical, "Grimvale", text + ".", QMessageBox::Ok);
+    box.setObjectName("errorReport");
+    box.exec();
+}
+
+} // namespace launcher

@@ -1,0 +1,279 @@
+#include "launcher/core/settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace launcher::core {
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Escapes what would change the meaning of a line: the escape itself, line breaks and
+// other controls, blanks at either end (readers trim them), and the characters the
+// line's structure uses (`special`). Bytes from 0x80 up are written as they are.
+std::string escape(std::string_view text, std::string_view special) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        bool edgeBlank = (c == ' ' || c == '\t') && (i == 0 || i + 1 == text.size());
+        if (c == '\\' || c < 0x20 || c == 0x7F || edgeBlank || special.find(char(c)) != std::string_view::npos) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::string unescape(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
+            int hi = hexDigit(text[i + 2]), lo = hexDigit(text[i + 3]);
+            if (hi >= 0 && lo >= 0) {
+                out += char(hi * 16 + lo);
+                i += 3;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string readWholeFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+[[noreturn]] void fail(const fs::path& file, const std::string& what, int error) {
+    throw SettingsError("Cannot write settings file " + file.string() + ": " + what +
+                        (error ? std::string(" (") + std::strerror(error) + ")" : std::string()));
+}
+
+void writeAll(int fd, const std::string& bytes, const fs::path& file) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(file, "write failed", n < 0 ? errno : ENOSPC);
+        done += static_cast<size_t>(n);
+    }
+}
+
+// Write a sibling temporary file, flush it to disk, then rename it over the old one:
+// a crash at any point leaves either the old or the new file, never a torn one.
+void replaceAtomically(const fs::path& file, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec)
+        fail(file.parent_path(), "cannot create the folder", ec.value());
+    std::string pattern = (file.parent_path() / (file.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        fail(file, "cannot create a temporary file", errno);
+    try {
+        writeAll(fd, bytes, file);
+        if (::fsync(fd) != 0)
+            fail(file, "cannot flush", errno);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        throw;
+    }
+    if (::close(fd) != 0) {
+        int e = errno;
+        ::unlink(pattern.c_str());
+        fail(file, "cannot close", e);
+    }
+    if (::rename(pattern.c_str(), file.c_str()) != 0) {
+        int e = errno;
+        ::unlink(pattern.c_str());
+        fail(file, "cannot replace", e);
+    }
+}
+
+} // namespace
+
+namespace ini {
+
+std::vector<SettingsStore::Section> parse(std::string_view bytes) {
+    std::vector<SettingsStore::Section> sections;
+    SettingsStore::Section* current = nullptr;
+    auto sectionNamed = [&](const std::string& name) {
+        for (auto& s : sections)
+            if (sameName(s.name, name))
+                return &s;
+        sections.push_back({name, {}});
+        return &sections.back();
+    };
+    while (!bytes.empty()) {
+        size_t end = bytes.find('\n');
+        std::string_view line = trim(bytes.substr(0, end));
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (line.empty() || line.front() == ';' || line.front() == '#')
+            continue;
+        if (line.front() == '[') {
+            // A cut-off header ("[Tit") opens nothing: its values cannot be placed.
+            current = line.back() == ']' ? sectionNamed(unescape(line.substr(1, line.size() - 2))) : nullptr;
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (!current || eq == std::string_view::npos)
+            continue;
+        std::string name = unescape(trim(line.substr(0, eq)));
+        std::string text = unescape(trim(line.substr(eq + 1)));
+        auto found = std::find_if(current->values.begin(), current->values.end(),
+                                  [&](const auto& v) { return sameName(v.name, name); });
+        if (found != current->values.end())
+            found->text = std::move(text);
+        else
+            current->values.push_back({std::move(name), std::move(text)});
+    }
+    return sections;
+}
+
+std::string serialize(const std::vector<SettingsStore::Section>& sections) {
+    std::string out;
+    for (const auto& section : sections) {
+        if (!out.empty())
+            out += '\n';
+        out += '[' + escape(section.name, "[]") + "]\n";
+        for (const auto& value : section.values)
+            out += escape(value.name, "=[;#") + '=' + escape(value.text, "") + '\n';
+    }
+    return out;
+}
+
+} // namespace ini
+
+fs::path SettingsStore::defaultFile() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    fs::path base;
+    if (config && *config) {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fs::path(home && *home ? home : ".") / ".config";
+    }
+    return base / "Corvantis" / "Grimvale.ini";
+}
+
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {}
+
+SettingsStore::SettingsStore(SettingsStore&& other) noexcept
+    : file_(std::move(other.file_)), sections_(std::move(other.sections_)), dirty_(other.dirty_),
+      released_(other.released_) {
+    other.released_ = true;
+    other.dirty_ = false;
+}
+
+SettingsStore SettingsStore::open(const fs::path& file) {
+    SettingsStore store(file);
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        store.sections_ = ini::parse(readWholeFile(file));
+    } else {
+        // Opening creates the store, as opening a registry key does.
+        replaceAtomically(file, {});
+    }
+    return store;
+}
+
+SettingsStore::~SettingsStore() {
+    if (released_ || !dirty_)
+        return;
+    try {
+        replaceAtomically(file_, ini::serialize(sections_));
+    } catch (const SettingsError&) {
+    }
+}
+
+SettingsStore::Section* SettingsStore::findSection(std::string_view name) {
+    for (auto& s : sections_)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+const SettingsStore::Section* SettingsStore::findSection(std::string_view name) const {
+    return const_cast<SettingsStore*>(this)->findSection(name);
+}
+
+std::string SettingsStore::readString(std::string_view section, std::string_view name,
+                                      std::string_view fallback) const {
+    if (const Section* s = findSection(section))
+        for (const auto& v : s->values)
+            if (sameName(v.name, name))
+                return v.text;
+    return std::string(fallback);
+}
+
+void SettingsStore::writeString(std::string_view section, std::string_view name, std::string_view text) {
+    Section* s = findSection(section);
+    if (!s) {
+        sections_.push_back({std::string(section), {}});
+        s = &sections_.back();
+    }
+    dirty_ = true;
+    for (auto& v : s->values)
+        if (sameName(v.name, name)) {
+            v.text = std::string(text);
+            return;
+        }
+    s->values.push_back({std::string(name), std::string(text)});
+}
+
+void SettingsStore::deleteSection(std::string_view section) {
+    auto before = sections_.size();
+    std::erase_if(sections_, [&](const Section& s) { return sameName(s.name, section); });
+    dirty_ = dirty_ || sections_.size() != before;
+}
+
+void SettingsStore::release() {
+    if (released_)
+        return;
+    released_ = true;
+    if (dirty_)
+        replaceAtomically(file_, ini::serialize(sections_));
+    dirty_ = false;
+}
+
+} // namespace launcher::core

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <filesystem>
+#include <string_view>
+
+// The sample generator: each part of the sample (the launcher's CD, the Quake folder,
+// the demos, the video) registers one generator; main runs them all in name order.
+namespace makecd {
+
+using GeneratorFn = void (*)(const std::filesystem::path& outRoot);
+int registerGenerator(const char* name, GeneratorFn fn);
+
+#define MAKECD_GENERATOR(name, fn) [[maybe_unused]] static const int makecd_registered_##fn = ::makecd::registerGenerator(name, fn)
+
+// Writes bytes, creating parent folders; throws std::runtime_error on failure.
+void writeFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Writes `image` as an uncompressed Windows BMP with a BITMAPINFOHEADER.
+// bitCount 4 or 8: the image is reduced to at most 16 / 256 colours and the colour
+// table holds exactly 2^bitCount entries; 24: true colour.
+void writeBmp(const std::filesystem::path& file, const QImage& image, int bitCount);
+
+// A 16-bit PCM mono WAV.
+void writeWav(const std::filesystem::path& file, const std::vector<int16_t>& samples, int rate);
+
+} // namespace makecd
