@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace launcher::core {
+
+// The Windows code page a font's character set stands for; `ansi` for the sets that
+// mean "the document's own" (ANSI, default, symbol).
+int codepageForCharset(int charset, int ansi);
+
+// Decodes single- and multi-byte Windows code pages. Windows-1252 is decoded here; other
+// code pages through the C library's converters, opened once per code page. A code page
+// the system cannot convert is read as Windows-1252, and a byte that is not valid in its
+// code page becomes U+FFFD.
+class CodepageDecoders {
+  public:
+    CodepageDecoders();
+    ~CodepageDecoders();
+    CodepageDecoders(const CodepageDecoders&) = delete;
+    CodepageDecoders& operator=(const CodepageDecoders&) = delete;
+
+    QString decode(const std::string& bytes, int codepage);
+
+  private:
+    struct Converter;
+    std::map<int, std::unique_ptr<Converter>> converters_;
+};
+
+} // namespace launcher::core

@@ -1,0 +1,594 @@
+#include "launcher/core/rtf.h"
+
+#include "launcher/core/codepage.h"
+
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+#include <string>
+
+namespace launcher::core::rtf {
+namespace {
+
+enum class Dest { Text, Skip, FontTable, ColourTable };
+
+struct State {
+    CharFormat chr;
+    ParaFormat para;
+    int uc = 1;
+    Dest dest = Dest::Text;
+};
+
+// Destinations whose content is not text to show, even without a leading "\*".
+constexpr std::array kSkippedDestinations = {
+    "annotation",  "atnauthor", "atnid",   "author",     "bkmkend",       "bkmkstart", "colorschememapping",
+    "comment",     "datastore", "doccomm", "falt",       "fchars",        "filetbl",   "fldinst",
+    "footer",      "footerf",   "footerl", "footerr",    "footnote",      "ftncn",     "ftnsep",
+    "ftnsepc",     "aftncn",    "aftnsep", "aftnsepc",   "generator",     "header",    "headerf",
+    "headerl",     "headerr",   "info",    "keywords",   "latentstyles",  "lchars",    "listoverridetable",
+    "listpicture", "listtable", "mmathPr", "nonshppict", "object",        "objdata",   "operator",
+    "panose",      "pgdsctbl",  "pict",    "pn",         "revtbl",        "rsidtbl",   "rxe",
+    "shp",         "shpinst",   "sp",      "stylesheet", "subject",       "tc",        "template",
+    "themedata",   "title",     "txe",     "userprops",  "wgrffmtfilter", "xe",        "xmlnstbl",
+};
+
+bool isSkippedDestination(std::string_view word) {
+    return std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
+           kSkippedDestinations.end();
+}
+
+struct Symbol {
+    const char* word;
+    char16_t ch;
+};
+constexpr std::array kSymbols = {
+    Symbol{"bullet", 0x2022},    Symbol{"emdash", 0x2014},  Symbol{"endash", 0x2013},
+    Symbol{"emspace", 0x2003},   Symbol{"enspace", 0x2002}, Symbol{"qmspace", 0x2005},
+    Symbol{"lquote", 0x2018},    Symbol{"rquote", 0x2019},  Symbol{"ldblquote", 0x201C},
+    Symbol{"rdblquote", 0x201D}, Symbol{"line", 0x2028},    Symbol{"tab", u'\t'},
+    Symbol{"cell", u'\t'},       Symbol{"nestcell", u'\t'},
+};
+
+int clampInt(long long v, int lo, int hi) {
+    return static_cast<int>(std::clamp<long long>(v, lo, hi));
+}
+
+FontFamily familyOf(std::string_view word) {
+    if (word == "froman")
+        return FontFamily::Roman;
+    if (word == "fswiss")
+        return FontFamily::Swiss;
+    if (word == "fmodern")
+        return FontFamily::Modern;
+    if (word == "fscript")
+        return FontFamily::Script;
+    if (word == "fdecor")
+        return FontFamily::Decor;
+    if (word == "ftech")
+        return FontFamily::Tech;
+    if (word == "fbidi")
+        return FontFamily::Bidi;
+    return FontFamily::Nil;
+}
+
+class Reader {
+  public:
+    explicit Reader(std::string_view in) : in_(in) {}
+
+    Document run() {
+        while (pos_ < in_.size() && !ended_) {
+            char c = in_[pos_++];
+            switch (c) {
+            case '{':
+                openGroup();
+                break;
+            case '}':
+                closeGroup();
+                break;
+            case '\\':
+                control();
+                break;
+            case '\r':
+            case '\n':
+                break;
+            default:
+                byte(static_cast<unsigned char>(c));
+                break;
+            }
+        }
+        flushBytes();
+        if (!current_.runs.empty())
+            endParagraph();
+        return std::move(doc_);
+    }
+
+  private:
+    // --- groups ---
+    void openGroup() {
+        flushBytes();
+        if (st_.dest == Dest::FontTable)
+            commitFont();
+        stack_.push_back(st_);
+        groupStart_ = true;
+        fallbackToSkip_ = 0;
+    }
+
+    void closeGroup() {
+        flushBytes();
+        if (st_.dest == Dest::FontTable)
+            commitFont();
+        fallbackToSkip_ = 0;
+        groupStart_ = false;
+        if (stack_.empty())
+            return; // a stray brace before the document opened
+        st_ = stack_.back();
+        stack_.pop_back();
+        // The document's own group has closed: what follows belongs to no document.
+        if (stack_.empty() && seenRtf_)
+            ended_ = true;
+    }
+
+    // --- control words and symbols ---
+    void control() {
+        if (pos_ >= in_.size())
+            return;
+        unsigned char c = static_cast<unsigned char>(in_[pos_]);
+        if (!std::isalpha(c)) {
+            ++pos_;
+            symbol(c);
+            return;
+        }
+        size_t start = pos_;
+        while (pos_ < in_.size() && pos_ - start < 32 && std::isalpha(static_cast<unsigned char>(in_[pos_])))
+            ++pos_;
+        std::string_view word = in_.substr(start, pos_ - start);
+        bool hasParam = false;
+        long long param = 0;
+        bool negative = false;
+        if (pos_ < in_.size() && in_[pos_] == '-' && pos_ + 1 < in_.size() &&
+            std::isdigit(static_cast<unsigned char>(in_[pos_ + 1]))) {
+            negative = true;
+            ++pos_;
+        }
+        int digits = 0;
+        while (pos_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_]))) {
+            if (digits++ < 10)
+                param = param * 10 + (in_[pos_] - '0');
+            hasParam = true;
+            ++pos_;
+        }
+        if (negative)
+            param = -param;
+        if (pos_ < in_.size() && in_[pos_] == ' ')
+            ++pos_;
+        controlWord(word, hasParam, clampInt(param, INT_MIN, INT_MAX));
+    }
+
+    void symbol(unsigned char c) {
+        if (c == '*') {
+            starred_ = true;
+            return;
+        }
+        if (c == '\'') {
+            int value = 0;
+            int digits = 0;
+            while (digits < 2 && pos_ < in_.size() && std::isxdigit(static_cast<unsigned char>(in_[pos_]))) {
+                char h = in_[pos_++];
+                value = value * 16 +
+                        (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : (h | 0x20) - 'a' + 10);
+                ++digits;
+            }
+            groupStart_ = false;
+            if (digits > 0)
+                byte(static_cast<unsigned char>(value), true);
+            return;
+        }
+        if (c == '\\' || c == '{' || c == '}') {
+            groupStart_ = false;
+            byte(c, true);
+            return;
+        }
+        flushBytes();
+        groupStart_ = false;
+        if (consumeFallback())
+            return;
+        if (c == '\r' || c == '\n') {
+            if (st_.dest == Dest::Text)
+                endParagraph();
+        } else if (c == '~') {
+            text(QString(QChar(0xA0)));
+        } else if (c == '_') {
+            text(QString(QChar(0x2011)));
+        }
+        // "\-" (optional hyphen), "\|", "\:" and anything else show nothing.
+    }
+
+    void controlWord(std::string_view word, bool hasParam, int param) {
+        flushBytes();
+        groupStart_ = false;
+        bool starred = starred_;
+        starred_ = false;
+
+        if (word == "bin") {
+            // Binary data: its bytes are never read as text or as syntax.
+            size_t n = hasParam && param > 0 ? static_cast<size_t>(param) : 0;
+            pos_ += std::min(n, in_.size() - pos_);
+            consumeFallback();
+            return;
+        }
+        if (st_.dest == Dest::Skip)
+            return;
+        if (starred || isSkippedDestination(word)) {
+            st_.dest = Dest::Skip;
+            return;
+        }
+        if (word == "fonttbl") {
+            st_.dest = Dest::FontTable;
+            return;
+        }
+        if (word == "colortbl") {
+            st_.dest = Dest::ColourTable;
+            colour_ = {};
+            return;
+        }
+        if (st_.dest == Dest::FontTable) {
+            fontWord(word, hasParam, param);
+            return;
+        }
+        if (st_.dest == Dest::ColourTable) {
+            colourWord(word, param);
+            return;
+        }
+        if (word == "u" && hasParam) {
+            int unit = param < 0 ? param + 65536 : param;
+            text(QString(QChar(static_cast<char16_t>(unit & 0xFFFF))));
+            fallbackToSkip_ = st_.uc;
+            return;
+        }
+        if (consumeFallback())
+            return;
+        textWord(word, hasParam, param);
+    }
+
+    void textWord(std::string_view word, bool hasParam, int param) {
+        bool on = !hasParam || param != 0;
+        CharFormat& chr = st_.chr;
+        ParaFormat& para = st_.para;
+        if (word == "rtf") {
+            seenRtf_ = true;
+        } else if (word == "par" || word == "sect" || word == "page") {
+            endParagraph();
+        } else if (word == "row" || word == "nestrow") {
+            if (!current_.runs.empty() && current_.runs.back().text.endsWith(u'\t'))
+                current_.runs.back().text.chop(1);
+            endParagraph();
+        } else if (word == "plain") {
+            chr = CharFormat{};
+        } else if (word == "pard") {
+            para = ParaFormat{};
+        } else if (word == "b") {
+            chr.bold = on;
+        } else if (word == "i") {
+            chr.italic = on;
+        } else if (word == "ulnone") {
+            chr.underline = false;
+        } else if (word.starts_with("ul") && word != "ulc") {
+            chr.underline = on;
+        } else if (word == "strike" || word == "striked") {
+            chr.strike = on;
+        } else if (word == "fs") {
+            chr.halfPoints = hasParam && param > 0 ? std::min(param, 3276) : 24;
+        } else if (word == "f") {
+            chr.font = std::max(param, 0);
+        } else if (word == "cf") {
+            chr.colour = std::max(param, 0);
+        } else if (word == "uc") {
+            st_.uc = std::clamp(param, 0, 16);
+        } else if (word == "ql") {
+            para.alignment = Alignment::Left;
+        } else if (word == "qc") {
+            para.alignment = Alignment::Centre;
+        } else if (word == "qr") {
+            para.alignment = Alignment::Right;
+        } else if (word == "qj") {
+            para.alignment = Alignment::Justify;
+        } else if (word == "li") {
+            para.leftTwips = param;
+        } else if (word == "ri") {
+            para.rightTwips = param;
+        } else if (word == "fi") {
+            para.firstLineTwips = param;
+        } else if (word == "sb") {
+            para.beforeTwips = param;
+        } else if (word == "sa") {
+            para.afterTwips = param;
+        } else if (word == "deff") {
+            doc_.defaultFont = std::max(param, 0);
+        } else if (word == "ansicpg") {
+            ansiCodepage_ = param;
+        } else if (word == "mac") {
+            ansiCodepage_ = 10000;
+        } else if (word == "pc") {
+            ansiCodepage_ = 437;
+        } else if (word == "pca") {
+            ansiCodepage_ = 850;
+        } else {
+            for (const Symbol& s : kSymbols)
+                if (word == s.word) {
+                    text(QString(QChar(s.ch)));
+                    return;
+                }
+        }
+    }
+
+    // --- the font table ---
+    void fontWord(std::string_view word, bool hasParam, int param) {
+        if (word == "f") {
+            commitFont();
+            fontOpen_ = true;
+            fontNumber_ = std::max(param, 0);
+            font_ = Font{};
+            fontName_.clear();
+        } else if (word == "fcharset") {
+            font_.charset = param;
+        } else if (word == "cpg") {
+            font_.codepage = param;
+        } else if (word.size() > 1 && word[0] == 'f' && !hasParam) {
+            FontFamily family = familyOf(word);
+            if (family != FontFamily::Nil || word == "fnil")
+                font_.family = family;
+        }
+    }
+
+    void commitFont() {
+        if (!fontOpen_)
+            return;
+        fontOpen_ = false;
+        std::string name = fontName_;
+        while (!name.empty() && (name.back() == ' ' || name.back() == ';'))
+            name.pop_back();
+        size_t first = name.find_first_not_of(' ');
+        name = first == std::string::npos ? std::string() : name.substr(first);
+        font_.name = decode(name, codepageOf(font_));
+        doc_.fonts[fontNumber_] = font_;
+    }
+
+    // --- the colour table ---
+    void colourWord(std::string_view word, int param) {
+        int v = std::clamp(param, 0, 255);
+        if (word == "red")
+            colour_.r = v;
+        else if (word == "green")
+            colour_.g = v;
+        else if (word == "blue")
+            colour_.b = v;
+        else
+            return;
+        colour_.given = true;
+    }
+
+    // --- text ---
+    void byte(unsigned char c, bool escaped = false) {
+        groupStart_ = false;
+        starred_ = false;
+        switch (st_.dest) {
+        case Dest::Skip:
+            return;
+        case Dest::FontTable:
+            if (c == ';' && !escaped) {
+                fontName_.push_back(';');
+                commitFont();
+            } else if (fontOpen_) {
+                fontName_.push_back(static_cast<char>(c));
+            }
+            return;
+        case Dest::ColourTable:
+            if (c == ';') {
+                doc_.colours.push_back(colour_.given ? QColor(colour_.r, colour_.g, colour_.b) : QColor());
+                colour_ = {};
+            }
+            return;
+        case Dest::Text:
+            break;
+        }
+        if (fallbackToSkip_ > 0) {
+            --fallbackToSkip_;
+            return;
+        }
+        int codepage = codepageOfCurrentFont();
+        if (!bytes_.empty() && (codepage != bytesCodepage_ || !(bytesFormat_ == st_.chr)))
+            flushBytes();
+        bytesCodepage_ = codepage;
+        bytesFormat_ = st_.chr;
+        bytes_.push_back(static_cast<char>(c));
+    }
+
+    // Bytes wait so that a multi-byte code page sees a character's bytes together.
+    void flushBytes() {
+        if (bytes_.empty())
+            return;
+        appendRun(decode(bytes_, bytesCodepage_), bytesFormat_);
+        bytes_.clear();
+    }
+
+    void text(const QString& s) {
+        if (st_.dest != Dest::Text)
+            return;
+        appendRun(s, st_.chr);
+    }
+
+    void appendRun(const QString& s, const CharFormat& format) {
+        if (current_.runs.empty() || !(current_.runs.back().format == format))
+            current_.runs.push_back(Run{QString(), format});
+        current_.runs.back().text += s;
+    }
+
+    // A "\uN" is followed by its stand-in for readers without Unicode; skip it.
+    bool consumeFallback() {
+        if (fallbackToSkip_ <= 0)
+            return false;
+        --fallbackToSkip_;
+        return true;
+    }
+
+    void endParagraph() {
+        flushBytes();
+        current_.format = st_.para;
+        doc_.paragraphs.push_back(std::move(current_));
+        current_ = Paragraph{};
+    }
+
+    int codepageOf(const Font& font) const {
+        if (font.codepage > 0)
+            return font.codepage;
+        return codepageForCharset(font.charset, ansiCodepage_);
+    }
+
+    int codepageOfCurrentFont() const {
+        int index = st_.chr.font >= 0 ? st_.chr.font : doc_.defaultFont;
+        auto it = doc_.fonts.find(index);
+        return it == doc_.fonts.end() ? ansiCodepage_ : codepageOf(it->second);
+    }
+
+    QString decode(const std::string& bytes, int codepage) { return decoders_.decode(bytes, codepage); }
+
+    std::string_view in_;
+    size_t pos_ = 0;
+    bool ended_ = false;
+    bool seenRtf_ = false;
+    bool groupStart_ = false;
+    bool starred_ = false;
+    int fallbackToSkip_ = 0;
+    int ansiCodepage_ = 1252;
+
+    State st_;
+    std::vector<State> stack_;
+    Document doc_;
+    Paragraph current_;
+
+    std::string bytes_;
+    int bytesCodepage_ = 1252;
+    CharFormat bytesFormat_;
+
+    bool fontOpen_ = false;
+    int fontNumber_ = 0;
+    Font font_;
+    std::string fontName_;
+
+    struct {
+        int r = 0, g = 0, b = 0;
+        bool given = false;
+    } colour_;
+
+    CodepageDecoders decoders_;
+};
+
+QFont::StyleHint styleHintOf(FontFamily family) {
+    switch (family) {
+    case FontFamily::Roman:
+        return QFont::Serif;
+    case FontFamily::Swiss:
+        return QFont::SansSerif;
+    case FontFamily::Modern:
+        return QFont::Monospace;
+    case FontFamily::Script:
+        return QFont::Cursive;
+    case FontFamily::Decor:
+        return QFont::Decorative;
+    default:
+        return QFont::AnyStyle;
+    }
+}
+
+QTextCharFormat charFormatOf(const Document& doc, const CharFormat& f) {
+    QTextCharFormat out;
+    out.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+    out.setFontItalic(f.italic);
+    out.setFontUnderline(f.underline);
+    out.setFontStrikeOut(f.strike);
+    out.setFontPointSize(f.halfPoints / 2.0);
+    auto font = doc.fonts.find(f.font >= 0 ? f.font : doc.defaultFont);
+    if (font != doc.fonts.end() && !font->second.name.isEmpty()) {
+        out.setFontFamilies(QStringList{font->second.name});
+        out.setFontStyleHint(styleHintOf(font->second.family));
+    }
+    if (f.colour > 0 && static_cast<size_t>(f.colour) < doc.colours.size() && doc.colours[f.colour].isValid())
+        out.setForeground(doc.colours[f.colour]);
+    return out;
+}
+
+// Twips to pixels of a 96-dpi screen.
+double pixels(int twips) {
+    return twips / 15.0;
+}
+
+QTextBlockFormat blockFormatOf(const ParaFormat& p) {
+    QTextBlockFormat out;
+    switch (p.alignment) {
+    case Alignment::Left:
+        out.setAlignment(Qt::AlignLeft);
+        break;
+    case Alignment::Centre:
+        out.setAlignment(Qt::AlignHCenter);
+        break;
+    case Alignment::Right:
+        out.setAlignment(Qt::AlignRight);
+        break;
+    case Alignment::Justify:
+        out.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    out.setLeftMargin(std::max(0.0, pixels(p.leftTwips)));
+    out.setRightMargin(std::max(0.0, pixels(p.rightTwips)));
+    out.setTextIndent(pixels(p.firstLineTwips));
+    out.setTopMargin(std::max(0.0, pixels(p.beforeTwips)));
+    out.setBottomMargin(std::max(0.0, pixels(p.afterTwips)));
+    return out;
+}
+
+} // namespace
+
+QString Paragraph::text() const {
+    QString out;
+    for (const Run& r : runs)
+        out += r.text;
+    return out;
+}
+
+QString Document::plainText() const {
+    QStringList lines;
+    for (const Paragraph& p : paragraphs)
+        lines << p.text();
+    return lines.join(u'\n');
+}
+
+bool isRtf(std::string_view bytes) {
+    return bytes.starts_with("{\\rtf");
+}
+
+Document parse(std::string_view bytes) {
+    return Reader(bytes).run();
+}
+
+void render(const Document& doc, QTextDocument& out) {
+    out.clear();
+    QTextCursor cursor(&out);
+    bool first = true;
+    for (const Paragraph& p : doc.paragraphs) {
+        if (first)
+            cursor.setBlockFormat(blockFormatOf(p.format));
+        else
+            cursor.insertBlock(blockFormatOf(p.format));
+        first = false;
+        for (const Run& r : p.runs)
+            cursor.insertText(r.text, charFormatOf(doc, r.format));
+    }
+}
+
+} // namespace launcher::core::rtf

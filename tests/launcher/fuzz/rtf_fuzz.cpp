@@ -1,0 +1,17 @@
+// Any bytes through the rich-text reader and into a text document.
+#include "launcher/core/rtf.h"
+
+#include <QTextDocument>
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    auto doc = launcher::core::rtf::parse(bytes);
+    (void)doc.plainText();
+    QTextDocument out;
+    launcher::core::rtf::render(doc, out);
+    return 0;
+}
