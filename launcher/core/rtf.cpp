@@ -8,10 +8,10 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <climits>
 #include <string>
+#include <unordered_map>
 
 namespace launcher::core::rtf {
 namespace {
@@ -25,56 +25,196 @@ struct State {
     Dest dest = Dest::Text;
 };
 
-// Destinations whose content is not text to show, even without a leading "\*".
-constexpr std::array kSkippedDestinations = {
-    "annotation",  "atnauthor", "atnid",   "author",     "bkmkend",       "bkmkstart", "colorschememapping",
-    "comment",     "datastore", "doccomm", "falt",       "fchars",        "filetbl",   "fldinst",
-    "footer",      "footerf",   "footerl", "footerr",    "footnote",      "ftncn",     "ftnsep",
-    "ftnsepc",     "aftncn",    "aftnsep", "aftnsepc",   "generator",     "header",    "headerf",
-    "headerl",     "headerr",   "info",    "keywords",   "latentstyles",  "lchars",    "listoverridetable",
-    "listpicture", "listtable", "mmathPr", "nonshppict", "object",        "objdata",   "operator",
-    "panose",      "pgdsctbl",  "pict",    "pn",         "revtbl",        "rsidtbl",   "rxe",
-    "shp",         "shpinst",   "sp",      "stylesheet", "subject",       "tc",        "template",
-    "themedata",   "title",     "txe",     "userprops",  "wgrffmtfilter", "xe",        "xmlnstbl",
+enum class Kw : unsigned char {
+    Unknown,
+    Skip,
+    Symbol,
+    Family,
+    Bin,
+    U,
+    Rtf,
+    Par,
+    Row,
+    Plain,
+    Pard,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    FontSize,
+    Font,
+    Colour,
+    Uc,
+    AlignLeft,
+    AlignCentre,
+    AlignRight,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    DefaultFont,
+    AnsiCodepage,
+    Mac,
+    Pc,
+    Pca,
+    FontTable,
+    ColourTable,
+    Charset,
+    Codepage,
+    Red,
+    Green,
+    Blue,
 };
 
-bool isSkippedDestination(std::string_view word) {
-    return std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
-           kSkippedDestinations.end();
+struct Keyword {
+    Kw kind = Kw::Unknown;
+    char16_t ch = 0;
+    FontFamily family = FontFamily::Nil;
+};
+
+const Keyword& lookup(std::string_view word) {
+    static const std::unordered_map<std::string_view, Keyword> table = [] {
+        std::unordered_map<std::string_view, Keyword> t;
+        // Destinations whose content is not text to show, even without a leading "\*".
+        for (std::string_view w : {"annotation",
+                                   "atnauthor",
+                                   "atnid",
+                                   "author",
+                                   "bkmkend",
+                                   "bkmkstart",
+                                   "colorschememapping",
+                                   "comment",
+                                   "datastore",
+                                   "doccomm",
+                                   "falt",
+                                   "fchars",
+                                   "filetbl",
+                                   "fldinst",
+                                   "footer",
+                                   "footerf",
+                                   "footerl",
+                                   "footerr",
+                                   "footnote",
+                                   "ftncn",
+                                   "ftnsep",
+                                   "ftnsepc",
+                                   "aftncn",
+                                   "aftnsep",
+                                   "aftnsepc",
+                                   "generator",
+                                   "header",
+                                   "headerf",
+                                   "headerl",
+                                   "headerr",
+                                   "info",
+                                   "keywords",
+                                   "latentstyles",
+                                   "lchars",
+                                   "listoverridetable",
+                                   "listpicture",
+                                   "listtable",
+                                   "mmathPr",
+                                   "nonshppict",
+                                   "object",
+                                   "objdata",
+                                   "operator",
+                                   "panose",
+                                   "pgdsctbl",
+                                   "pict",
+                                   "pn",
+                                   "revtbl",
+                                   "rsidtbl",
+                                   "rxe",
+                                   "shp",
+                                   "shpinst",
+                                   "sp",
+                                   "stylesheet",
+                                   "subject",
+                                   "tc",
+                                   "template",
+                                   "themedata",
+                                   "title",
+                                   "txe",
+                                   "userprops",
+                                   "wgrffmtfilter",
+                                   "xe",
+                                   "xmlnstbl"})
+            t[w] = {Kw::Skip};
+        const std::pair<std::string_view, char16_t> symbols[] = {
+            {"bullet", 0x2022},    {"emdash", 0x2014},    {"endash", 0x2013}, {"emspace", 0x2003},
+            {"enspace", 0x2002},   {"qmspace", 0x2005},   {"lquote", 0x2018}, {"rquote", 0x2019},
+            {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"line", 0x2028},   {"tab", u'\t'},
+            {"cell", u'\t'},       {"nestcell", u'\t'},
+        };
+        for (auto [w, ch] : symbols)
+            t[w] = {Kw::Symbol, ch};
+        const std::pair<std::string_view, FontFamily> families[] = {
+            {"fnil", FontFamily::Nil},       {"froman", FontFamily::Roman},   {"fswiss", FontFamily::Swiss},
+            {"fmodern", FontFamily::Modern}, {"fscript", FontFamily::Script}, {"fdecor", FontFamily::Decor},
+            {"ftech", FontFamily::Tech},     {"fbidi", FontFamily::Bidi},
+        };
+        for (auto [w, family] : families)
+            t[w] = {Kw::Family, 0, family};
+        for (std::string_view w :
+             {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth", "ulthd",
+              "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"})
+            t[w] = {Kw::Underline};
+        const std::pair<std::string_view, Kw> words[] = {
+            {"bin", Kw::Bin},
+            {"u", Kw::U},
+            {"rtf", Kw::Rtf},
+            {"par", Kw::Par},
+            {"sect", Kw::Par},
+            {"page", Kw::Par},
+            {"row", Kw::Row},
+            {"nestrow", Kw::Row},
+            {"plain", Kw::Plain},
+            {"pard", Kw::Pard},
+            {"b", Kw::Bold},
+            {"i", Kw::Italic},
+            {"ulnone", Kw::UnderlineNone},
+            {"strike", Kw::Strike},
+            {"striked", Kw::Strike},
+            {"fs", Kw::FontSize},
+            {"f", Kw::Font},
+            {"cf", Kw::Colour},
+            {"uc", Kw::Uc},
+            {"ql", Kw::AlignLeft},
+            {"qc", Kw::AlignCentre},
+            {"qr", Kw::AlignRight},
+            {"qj", Kw::AlignJustify},
+            {"li", Kw::LeftIndent},
+            {"ri", Kw::RightIndent},
+            {"fi", Kw::FirstIndent},
+            {"sb", Kw::SpaceBefore},
+            {"sa", Kw::SpaceAfter},
+            {"deff", Kw::DefaultFont},
+            {"ansicpg", Kw::AnsiCodepage},
+            {"mac", Kw::Mac},
+            {"pc", Kw::Pc},
+            {"pca", Kw::Pca},
+            {"fonttbl", Kw::FontTable},
+            {"colortbl", Kw::ColourTable},
+            {"fcharset", Kw::Charset},
+            {"cpg", Kw::Codepage},
+            {"red", Kw::Red},
+            {"green", Kw::Green},
+            {"blue", Kw::Blue},
+        };
+        for (auto [w, kind] : words)
+            t[w] = {kind};
+        return t;
+    }();
+    static const Keyword unknown;
+    auto it = table.find(word);
+    return it == table.end() ? unknown : it->second;
 }
-
-struct Symbol {
-    const char* word;
-    char16_t ch;
-};
-constexpr std::array kSymbols = {
-    Symbol{"bullet", 0x2022},    Symbol{"emdash", 0x2014},  Symbol{"endash", 0x2013},
-    Symbol{"emspace", 0x2003},   Symbol{"enspace", 0x2002}, Symbol{"qmspace", 0x2005},
-    Symbol{"lquote", 0x2018},    Symbol{"rquote", 0x2019},  Symbol{"ldblquote", 0x201C},
-    Symbol{"rdblquote", 0x201D}, Symbol{"line", 0x2028},    Symbol{"tab", u'\t'},
-    Symbol{"cell", u'\t'},       Symbol{"nestcell", u'\t'},
-};
 
 int clampInt(long long v, int lo, int hi) {
     return static_cast<int>(std::clamp<long long>(v, lo, hi));
-}
-
-FontFamily familyOf(std::string_view word) {
-    if (word == "froman")
-        return FontFamily::Roman;
-    if (word == "fswiss")
-        return FontFamily::Swiss;
-    if (word == "fmodern")
-        return FontFamily::Modern;
-    if (word == "fscript")
-        return FontFamily::Script;
-    if (word == "fdecor")
-        return FontFamily::Decor;
-    if (word == "ftech")
-        return FontFamily::Tech;
-    if (word == "fbidi")
-        return FontFamily::Bidi;
-    return FontFamily::Nil;
 }
 
 class Reader {
@@ -214,8 +354,9 @@ class Reader {
         groupStart_ = false;
         bool starred = starred_;
         starred_ = false;
+        const Keyword& k = lookup(word);
 
-        if (word == "bin") {
+        if (k.kind == Kw::Bin) {
             // Binary data: its bytes are never read as text or as syntax.
             size_t n = hasParam && param > 0 ? static_cast<size_t>(param) : 0;
             pos_ += std::min(n, in_.size() - pos_);
@@ -224,28 +365,28 @@ class Reader {
         }
         if (st_.dest == Dest::Skip)
             return;
-        if (starred || isSkippedDestination(word)) {
+        if (starred || k.kind == Kw::Skip) {
             st_.dest = Dest::Skip;
             return;
         }
-        if (word == "fonttbl") {
+        if (k.kind == Kw::FontTable) {
             st_.dest = Dest::FontTable;
             return;
         }
-        if (word == "colortbl") {
+        if (k.kind == Kw::ColourTable) {
             st_.dest = Dest::ColourTable;
             colour_ = {};
             return;
         }
         if (st_.dest == Dest::FontTable) {
-            fontWord(word, hasParam, param);
+            fontWord(k, param);
             return;
         }
         if (st_.dest == Dest::ColourTable) {
-            colourWord(word, param);
+            colourWord(k, param);
             return;
         }
-        if (word == "u" && hasParam) {
+        if (k.kind == Kw::U && hasParam) {
             int unit = param < 0 ? param + 65536 : param;
             text(QString(QChar(static_cast<char16_t>(unit & 0xFFFF))));
             fallbackToSkip_ = st_.uc;
@@ -253,96 +394,129 @@ class Reader {
         }
         if (consumeFallback())
             return;
-        textWord(word, hasParam, param);
+        textWord(k, hasParam, param);
     }
 
-    void textWord(std::string_view word, bool hasParam, int param) {
+    void textWord(const Keyword& k, bool hasParam, int param) {
         bool on = !hasParam || param != 0;
         CharFormat& chr = st_.chr;
         ParaFormat& para = st_.para;
-        if (word == "rtf") {
+        switch (k.kind) {
+        case Kw::Rtf:
             seenRtf_ = true;
-        } else if (word == "par" || word == "sect" || word == "page") {
+            break;
+        case Kw::Par:
             endParagraph();
-        } else if (word == "row" || word == "nestrow") {
+            break;
+        case Kw::Row:
             if (!current_.runs.empty() && current_.runs.back().text.endsWith(u'\t'))
                 current_.runs.back().text.chop(1);
             endParagraph();
-        } else if (word == "plain") {
+            break;
+        case Kw::Symbol:
+            text(QString(QChar(k.ch)));
+            break;
+        case Kw::Plain:
             chr = CharFormat{};
-        } else if (word == "pard") {
+            break;
+        case Kw::Pard:
             para = ParaFormat{};
-        } else if (word == "b") {
+            break;
+        case Kw::Bold:
             chr.bold = on;
-        } else if (word == "i") {
+            break;
+        case Kw::Italic:
             chr.italic = on;
-        } else if (word == "ulnone") {
-            chr.underline = false;
-        } else if (word.starts_with("ul") && word != "ulc") {
+            break;
+        case Kw::Underline:
             chr.underline = on;
-        } else if (word == "strike" || word == "striked") {
+            break;
+        case Kw::UnderlineNone:
+            chr.underline = false;
+            break;
+        case Kw::Strike:
             chr.strike = on;
-        } else if (word == "fs") {
+            break;
+        case Kw::FontSize:
             chr.halfPoints = hasParam && param > 0 ? std::min(param, 3276) : 24;
-        } else if (word == "f") {
+            break;
+        case Kw::Font:
             chr.font = std::max(param, 0);
-        } else if (word == "cf") {
+            break;
+        case Kw::Colour:
             chr.colour = std::max(param, 0);
-        } else if (word == "uc") {
+            break;
+        case Kw::Uc:
             st_.uc = std::clamp(param, 0, 16);
-        } else if (word == "ql") {
+            break;
+        case Kw::AlignLeft:
             para.alignment = Alignment::Left;
-        } else if (word == "qc") {
+            break;
+        case Kw::AlignCentre:
             para.alignment = Alignment::Centre;
-        } else if (word == "qr") {
+            break;
+        case Kw::AlignRight:
             para.alignment = Alignment::Right;
-        } else if (word == "qj") {
+            break;
+        case Kw::AlignJustify:
             para.alignment = Alignment::Justify;
-        } else if (word == "li") {
+            break;
+        case Kw::LeftIndent:
             para.leftTwips = param;
-        } else if (word == "ri") {
+            break;
+        case Kw::RightIndent:
             para.rightTwips = param;
-        } else if (word == "fi") {
+            break;
+        case Kw::FirstIndent:
             para.firstLineTwips = param;
-        } else if (word == "sb") {
+            break;
+        case Kw::SpaceBefore:
             para.beforeTwips = param;
-        } else if (word == "sa") {
+            break;
+        case Kw::SpaceAfter:
             para.afterTwips = param;
-        } else if (word == "deff") {
+            break;
+        case Kw::DefaultFont:
             doc_.defaultFont = std::max(param, 0);
-        } else if (word == "ansicpg") {
+            break;
+        case Kw::AnsiCodepage:
             ansiCodepage_ = param;
-        } else if (word == "mac") {
+            break;
+        case Kw::Mac:
             ansiCodepage_ = 10000;
-        } else if (word == "pc") {
+            break;
+        case Kw::Pc:
             ansiCodepage_ = 437;
-        } else if (word == "pca") {
+            break;
+        case Kw::Pca:
             ansiCodepage_ = 850;
-        } else {
-            for (const Symbol& s : kSymbols)
-                if (word == s.word) {
-                    text(QString(QChar(s.ch)));
-                    return;
-                }
+            break;
+        default:
+            break; // unknown words change nothing
         }
     }
 
     // --- the font table ---
-    void fontWord(std::string_view word, bool hasParam, int param) {
-        if (word == "f") {
+    void fontWord(const Keyword& k, int param) {
+        switch (k.kind) {
+        case Kw::Font:
             commitFont();
             fontOpen_ = true;
             fontNumber_ = std::max(param, 0);
             font_ = Font{};
             fontName_.clear();
-        } else if (word == "fcharset") {
+            break;
+        case Kw::Charset:
             font_.charset = param;
-        } else if (word == "cpg") {
+            break;
+        case Kw::Codepage:
             font_.codepage = param;
-        } else if (word.size() > 1 && word[0] == 'f' && !hasParam) {
-            FontFamily family = familyOf(word);
-            if (family != FontFamily::Nil || word == "fnil")
-                font_.family = family;
+            break;
+        case Kw::Family:
+            font_.family = k.family;
+            break;
+        default:
+            break;
         }
     }
 
@@ -360,13 +534,13 @@ class Reader {
     }
 
     // --- the colour table ---
-    void colourWord(std::string_view word, int param) {
+    void colourWord(const Keyword& k, int param) {
         int v = std::clamp(param, 0, 255);
-        if (word == "red")
+        if (k.kind == Kw::Red)
             colour_.r = v;
-        else if (word == "green")
+        else if (k.kind == Kw::Green)
             colour_.g = v;
-        else if (word == "blue")
+        else if (k.kind == Kw::Blue)
             colour_.b = v;
         else
             return;
