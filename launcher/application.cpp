@@ -6,7 +6,6 @@ namespace launcher {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Grimvale");
-    setApplicationDisplayName("Grimvale");
     setOrganizationName("Corvantis");
 }
 

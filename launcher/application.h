@@ -9,7 +9,7 @@ namespace launcher {
 // Every handler runs under this: an error ends the handler it arose in, the user sees
 // its text with a full stop in an error box titled "Grimvale", and the program goes on.
 class Application : public QApplication {
-public:
+  public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -1,6 +1,8 @@
-#include <QApplication>
+// grimvale: the launcher of the Grimvale level pack. It runs in the CD's folder.
+#include "launcher/application.h"
+#include "launcher/screens.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    launcher::Application app(argc, argv);
+    return launcher::runLauncher(app);
 }

@@ -29,7 +29,8 @@ std::string escape(std::string_view text, std::string_view special) {
     for (size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         bool edgeBlank = (c == ' ' || c == '\t') && (i == 0 || i + 1 == text.size());
-        if (c == '\\' || c < 0x20 || c == 0x7F || edgeBlank || special.find(char(c)) != std::string_view::npos) {
+        if (c == '\\' || c < 0x20 || c == 0x7F || edgeBlank ||
+            special.find(char(c)) != std::string_view::npos) {
             out += "\\x";
             out += hex[c >> 4];
             out += hex[c & 15];

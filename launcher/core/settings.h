@@ -13,7 +13,7 @@ namespace launcher::core {
 // keep the spelling first written, as registry keys do; any byte may appear in a
 // name or a value and comes back unchanged.
 class SettingsStore {
-public:
+  public:
     struct Value {
         std::string name;
         std::string text;
@@ -50,7 +50,7 @@ public:
     const std::filesystem::path& file() const { return file_; }
     const std::vector<Section>& sections() const { return sections_; }
 
-private:
+  private:
     explicit SettingsStore(std::filesystem::path file);
     Section* findSection(std::string_view name);
     const Section* findSection(std::string_view name) const;
@@ -62,7 +62,7 @@ private:
 };
 
 class SettingsError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -73,8 +73,8 @@ void writeBmp(const fs::path& file, const QImage& image, int bitCount) {
         throw std::runtime_error("unsupported BMP depth for " + file.string());
     const int w = image.width(), h = image.height();
     QVector<QRgb> table;
-    QImage pixels = bitCount == 24 ? image.convertToFormat(QImage::Format_RGB32)
-                                   : indexed(image, 1 << bitCount, table);
+    QImage pixels =
+        bitCount == 24 ? image.convertToFormat(QImage::Format_RGB32) : indexed(image, 1 << bitCount, table);
     const uint32_t rowBytes = ((uint32_t(w) * bitCount + 31) / 32) * 4;
     const uint32_t tableBytes = bitCount == 24 ? 0 : uint32_t(table.size()) * 4;
     const uint32_t offset = 14 + 40 + tableBytes;

@@ -14,7 +14,8 @@ namespace makecd {
 using GeneratorFn = void (*)(const std::filesystem::path& outRoot);
 int registerGenerator(const char* name, GeneratorFn fn);
 
-#define MAKECD_GENERATOR(name, fn) [[maybe_unused]] static const int makecd_registered_##fn = ::makecd::registerGenerator(name, fn)
+#define MAKECD_GENERATOR(name, fn)                                                                           \
+    [[maybe_unused]] static const int makecd_registered_##fn = ::makecd::registerGenerator(name, fn)
 
 // Writes bytes, creating parent folders; throws std::runtime_error on failure.
 void writeFile(const std::filesystem::path& file, std::string_view bytes);

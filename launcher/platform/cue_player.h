@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace launcher::platform {
+
+// The player's mode, numbered as the launcher's media player reports it.
+enum class PlayerMode {
+    NotReady = 0,
+    Stopped = 1,
+    Playing = 2,
+    Recording = 3,
+    Seeking = 4,
+    Paused = 5,
+    Open = 6
+};
+
+// One wave file at a time on one SDL2 audio device. Playing starts at the current
+// position; stop keeps it; a play after the sound ran to its end rewinds first.
+// Without a sound card it runs on SDL's dummy driver, silently but in real time.
+class CuePlayer {
+  public:
+    CuePlayer();
+    ~CuePlayer();
+    CuePlayer(const CuePlayer&) = delete;
+    CuePlayer& operator=(const CuePlayer&) = delete;
+
+    PlayerMode mode() const;
+    const std::string& fileName() const { return fileName_; }
+    void setFileName(std::string name) { fileName_ = std::move(name); }
+    bool isOpen() const;
+
+    // Opens the file named by fileName() (resolved as a CD path); throws on failure.
+    void open();
+    void close();
+    void stop();
+    // Throws "No MCI device open" when no file is open.
+    void play();
+
+    // Where playing stands, in bytes of the device format; for tests.
+    std::size_t position() const;
+    std::size_t length() const;
+    // The SDL driver in use ("dummy" without a sound card).
+    std::string driverName() const;
+
+  private:
+    struct Device;
+    std::unique_ptr<Device> device_;
+    std::string fileName_;
+};
+
+} // namespace launcher::platform

@@ -1,0 +1,68 @@
+#include "launcher/screen.h"
+
+#include "common/cdpath.h"
+#include "launcher/main_screen.h"
+#include "launcher/screens.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <stdexcept>
+#include <string>
+
+namespace launcher {
+
+Screen::Screen(QWidget* parent, QSize clientSize) : QDialog(parent) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(clientSize);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setModal(true);
+}
+
+QPixmap Screen::loadPicture(std::string_view dataName) {
+    QPixmap picture;
+    const std::string path = common::resolveCdPath(dataName).string();
+    if (!picture.load(QString::fromStdString(path)))
+        throw std::runtime_error("Cannot open file " + std::string(dataName));
+    return picture;
+}
+
+void Screen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!background.isNull())
+        painter.drawPixmap(0, 0, background);
+}
+
+void Screen::showEvent(QShowEvent* event) {
+    if (placedAtMain())
+        placeAtMain();
+    QDialog::showEvent(event);
+}
+
+void Screen::keyPressEvent(QKeyEvent* event) {
+    QWidget::keyPressEvent(event);
+}
+
+bool producesCharacter(const QKeyEvent& event) {
+    return !event.text().isEmpty();
+}
+
+void Screen::placeAtMain() {
+    if (fMain && fMain != this)
+        move(fMain->pos());
+}
+
+void Screen::centreOnScreen() {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect area = screen->geometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+} // namespace launcher

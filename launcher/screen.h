@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+
+#include <string_view>
+
+class QKeyEvent;
+
+namespace launcher {
+
+// What every launcher screen shares: borderless, fixed size, black, its background
+// picture drawn at (0, 0), and shown exactly over the main screen.
+class Screen : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Screen(QWidget* parent = nullptr, QSize clientSize = {640, 480});
+
+    // Loads a picture of the CD once; throws "Cannot open file <name>" with the name
+    // as the screen wrote it.
+    static QPixmap loadPicture(std::string_view dataName);
+
+    // The main screen's place; centred screens (splash, logo) override this.
+    virtual bool placedAtMain() const { return true; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // No dialog keys: Esc and Enter mean only what a screen gives them.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Moves the screen to the main screen's top-left corner.
+    void placeAtMain();
+    // Centres the screen on the screen it is shown on.
+    void centreOnScreen();
+
+    QPixmap background;
+};
+
+// A key that types a character (Esc and Enter included); arrows and function keys do not.
+bool producesCharacter(const QKeyEvent& event);
+
+} // namespace launcher

@@ -1,0 +1,90 @@
+#include "launcher/screens.h"
+
+#include "launcher/about_screen.h"
+#include "launcher/application.h"
+#include "launcher/brief_screen.h"
+#include "launcher/close_screen.h"
+#include "launcher/install_screen.h"
+#include "launcher/logo_screen.h"
+#include "launcher/main_screen.h"
+#include "launcher/run_screen.h"
+#include "launcher/single_instance.h"
+#include "launcher/splash_screen.h"
+#include "launcher/view_screen.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace launcher {
+
+TfMain* fMain = nullptr;
+TfSplash* fSplash = nullptr;
+TfClose* fClose = nullptr;
+TfLogo* fLogo = nullptr;
+TfAbout* fAbout = nullptr;
+TfView* fView = nullptr;
+TfInstall* fInstall = nullptr;
+TfBrief* fBrief = nullptr;
+TfRun* fRun = nullptr;
+
+namespace {
+
+// Creates a screen, points its program-wide reference at it, and keeps it alive.
+template <typename T, typename... Args> std::unique_ptr<T> create(T*& reference, Args&&... args) {
+    auto screen = std::make_unique<T>(std::forward<Args>(args)...);
+    reference = screen.get();
+    return screen;
+}
+
+// Clears the reference before the screen goes, so no later step can reach it.
+template <typename T> void destroy(std::unique_ptr<T>& screen, T*& reference) {
+    reference = nullptr;
+    screen.reset();
+}
+
+} // namespace
+
+int runLauncher(Application& app) {
+    SingleInstance guard;
+    auto main = create(fMain, &guard);
+    if (fMain->anotherCopyRuns())
+        return 0;
+    auto splash = create(fSplash);
+    auto closing = create(fClose);
+    fSplash->show();
+    QCoreApplication::processEvents(); // map the window before painting it
+    fSplash->repaint();
+    auto logo = create(fLogo);
+    fLogo->exec();
+    fLogo->hide();
+    fSplash->repaint();
+    destroy(logo, fLogo);
+    auto about = create(fAbout);
+    auto view = create(fView);
+    auto install = create(fInstall);
+    auto brief = create(fBrief);
+    auto run = create(fRun);
+
+    QObject::connect(fMain, &TfMain::firstActivated, fMain, [&splash] {
+        if (!fSplash)
+            return;
+        fSplash->hide();
+        destroy(splash, fSplash);
+    });
+    fMain->show();
+    int code = app.exec();
+
+    // Every remaining screen goes before the program ends.
+    destroy(run, fRun);
+    destroy(brief, fBrief);
+    destroy(install, fInstall);
+    destroy(view, fView);
+    destroy(about, fAbout);
+    destroy(splash, fSplash);
+    destroy(closing, fClose);
+    destroy(main, fMain);
+    return code;
+}
+
+} // namespace launcher
