@@ -3,6 +3,14 @@
 #include <QMessageBox>
 
 namespace launcher {
+namespace {
+Application::ErrorSink& errorSink() {
+    static Application::ErrorSink sink;
+    return sink;
+}
+} // namespace
+
+void Application::setErrorSink(ErrorSink sink) { errorSink() = std::move(sink); }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Grimvale");
@@ -20,6 +28,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 
 void Application::reportError(const std::exception& error) {
     QString text = QString::fromLocal8Bit(error.what());
+    if (errorSink()) {
+        errorSink()(text + ".");
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, "Grimvale", text + ".", QMessageBox::Ok);
     box.setObjectName("errorReport");
     box.exec();

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <exception>
+#include <functional>
 
 namespace launcher {
 
@@ -15,6 +16,10 @@ class Application : public QApplication {
 
     // The same report, for code that runs outside an event (start-up steps).
     static void reportError(const std::exception& error);
+    // Where reports go instead of a message box; tests set it, nothing else does.
+    using ErrorSink = std::function<void(const QString& text)>;
+    static void setErrorSink(ErrorSink sink);
+
     // Runs `step`, reporting an error instead of letting it through.
     template <typename F> static void guarded(F&& step) {
         try {

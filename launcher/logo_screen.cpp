@@ -6,6 +6,7 @@ namespace launcher {
 
 TfLogo::TfLogo() : TimedPictureScreen("logo.bmp", 6) {
     setObjectName("fLogo");
+    setWindowTitle("fLogo");
     setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 

@@ -144,6 +144,7 @@ void CuePlayer::open() {
         device_->open = true;
         return 0;
     });
+    ++opens_;
 }
 
 void CuePlayer::close() {

@@ -42,6 +42,8 @@ class CuePlayer {
     // Where playing stands, in bytes of the device format; for tests.
     std::size_t position() const;
     std::size_t length() const;
+    // How many files open() has opened so far; for tests.
+    int openCount() const { return opens_; }
     // The SDL driver in use ("dummy" without a sound card).
     std::string driverName() const;
 
@@ -49,6 +51,7 @@ class CuePlayer {
     struct Device;
     std::unique_ptr<Device> device_;
     std::string fileName_;
+    int opens_ = 0;
 };
 
 } // namespace launcher::platform

@@ -1,0 +1,201 @@
+#include "launcher/core/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using launcher::core::SettingsError;
+using launcher::core::SettingsStore;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/grimvale-settings-XXXXXX";
+        dir = ::mkdtemp(pattern);
+        file = dir / "Corvantis" / "Grimvale.ini";
+    }
+    void TearDown() override {
+        ::chmod(dir.c_str(), 0700);
+        fs::remove_all(dir);
+    }
+    std::string contents() const {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(SettingsTest, OpeningCreatesTheFileAndReadsGiveTheDefault) {
+    auto store = SettingsStore::open(file);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(store.readString("Main", "QuakeDir", ""), "");
+    EXPECT_EQ(store.readString("Nope", "x", "fallback"), "fallback");
+}
+
+TEST_F(SettingsTest, AnyTitleRoundTripsAsASection) {
+    const std::string titles[] = {
+        "Plain",        "with/slash",     "back\\slash",     "a=b",         "[bracketed]", "semi;colon",
+        "\"quoted\"",   "  leading",      "trailing  ",      "\tTab",       "caf\xE9",     "\xD0\xBC\xD0\xB8\xD1\x80",
+        "#hash",        "]",              "[",               "line\nbreak", "cr\r",        "\\x41",
+        "a]b[c",        " ",              "=",               "",
+    };
+    {
+        auto store = SettingsStore::open(file);
+        for (const auto& title : titles) {
+            store.writeString(title, "LevelFileName", "map:" + title);
+            store.writeString(title, "File1", "/q/Grimvale/maps/" + title);
+        }
+        store.release();
+    }
+    auto reread = SettingsStore::open(file);
+    for (const auto& title : titles) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(reread.readString(title, "LevelFileName"), "map:" + title);
+        EXPECT_EQ(reread.readString(title, "File1"), "/q/Grimvale/maps/" + title);
+    }
+}
+
+TEST_F(SettingsTest, ValuesKeepEveryByte) {
+    const std::string values[] = {"", " padded ", "a=b=c", "\\", "x\x01y", "quote\"", "\xFF\xFE", "[x]"};
+    {
+        auto store = SettingsStore::open(file);
+        for (size_t i = 0; i < std::size(values); ++i)
+            store.writeString("S", "v" + std::to_string(i), values[i]);
+        store.release();
+    }
+    auto reread = SettingsStore::open(file);
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(reread.readString("S", "v" + std::to_string(i), "absent"), values[i]) << i;
+}
+
+TEST_F(SettingsTest, NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling) {
+    auto store = SettingsStore::open(file);
+    store.writeString("Main", "Version", "1");
+    store.writeString("MAIN", "version", "2");
+    EXPECT_EQ(store.readString("main", "VERSION"), "2");
+    ASSERT_EQ(store.sections().size(), 1u);
+    EXPECT_EQ(store.sections()[0].name, "Main");
+}
+
+TEST_F(SettingsTest, DeleteSectionRemovesEverythingInItAndNothingElse) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "[Level]\nLevelFileName=gv1\nFile1=/a\nHandAdded=kept?\n[Main]\nQuakeDir=/q/\n";
+    {
+        auto store = SettingsStore::open(file);
+        store.deleteSection("level");
+        store.release();
+    }
+    auto reread = SettingsStore::open(file);
+    EXPECT_EQ(reread.readString("Level", "HandAdded"), "");
+    EXPECT_EQ(reread.readString("Level", "LevelFileName"), "");
+    EXPECT_EQ(reread.readString("Main", "QuakeDir"), "/q/");
+}
+
+TEST_F(SettingsTest, ADamagedFileKeepsWhatCanStillBeRead) {
+    fs::create_directories(file.parent_path());
+    std::string damaged = "[Main]\nQuakeDir=/games/quake/\n\x01\x02garbage\xff no equals\n=\n[Cut Sect";
+    damaged += std::string("\0\0\0", 3) + "\n[Level]\nLevelFileName=gv2\nFile1=/q/x\nFile2=/q/y\n[Trunc]\nLevelFile";
+    std::ofstream(file, std::ios::binary) << damaged;
+    auto store = SettingsStore::open(file);
+    EXPECT_EQ(store.readString("Main", "QuakeDir"), "/games/quake/");
+    EXPECT_EQ(store.readString("Level", "LevelFileName"), "gv2");
+    EXPECT_EQ(store.readString("Level", "File2"), "/q/y");
+    EXPECT_EQ(store.readString("Trunc", "LevelFile"), "");
+    store.writeString("Main", "Version", "Demo 1.0");
+    store.release();
+    auto reread = SettingsStore::open(file);
+    EXPECT_EQ(reread.readString("Level", "File1"), "/q/x");
+    EXPECT_EQ(reread.readString("Main", "Version"), "Demo 1.0");
+}
+
+TEST_F(SettingsTest, WritesHappenOnceAtReleaseAndUnwindingStillKeepsThem) {
+    {
+        auto store = SettingsStore::open(file);
+        store.writeString("Main", "QuakeDir", "/q/");
+        EXPECT_EQ(contents(), "");
+        store.release();
+    }
+    EXPECT_NE(contents().find("QuakeDir=/q/"), std::string::npos);
+    try {
+        auto store = SettingsStore::open(file);
+        store.writeString("Lvl", "File1", "/q/a");
+        throw std::runtime_error("copy failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(SettingsStore::open(file).readString("Lvl", "File1"), "/q/a");
+}
+
+TEST_F(SettingsTest, AFailedWriteNamesTheFileAndTheReason) {
+    fs::create_directories(file.parent_path());
+    auto store = SettingsStore::open(file);
+    // Root writes into any folder whatever its mode: make the file system read-only instead.
+    const bool mounted = ::geteuid() == 0 &&
+                         std::system(("mount -t tmpfs -o ro,size=64k tmpfs '" + file.parent_path().string() + "'").c_str()) == 0;
+    if (!mounted)
+        ::chmod(file.parent_path().c_str(), 0500);
+    store.writeString("Main", "Version", "Demo 1.0");
+    std::string message;
+    try {
+        store.release();
+    } catch (const SettingsError& e) {
+        message = e.what();
+    }
+    if (mounted)
+        std::system(("umount '" + file.parent_path().string() + "'").c_str());
+    if (!mounted && ::geteuid() == 0)
+        GTEST_SKIP() << "cannot make a read-only folder here";
+    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+    EXPECT_TRUE(message.find("Permission denied") != std::string::npos ||
+                message.find("Read-only file system") != std::string::npos)
+        << message;
+}
+
+TEST_F(SettingsTest, AFolderInTheWayIsReported) {
+    // Works as root too: the settings folder's place is taken by a file.
+    fs::create_directories(dir);
+    std::ofstream(dir / "Corvantis") << "not a folder";
+    EXPECT_THROW(SettingsStore::open(file), SettingsError);
+}
+
+// A writer killed at any moment leaves the old or the new file, never a mix.
+TEST_F(SettingsTest, KillDuringWritesLeavesAWholeFile) {
+    const std::string big(200000, 'v');
+    {
+        auto store = SettingsStore::open(file);
+        store.writeString("Main", "Generation", "0");
+        store.release();
+    }
+    for (int round = 0; round < 20; ++round) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            for (int i = 1;; ++i) {
+                auto store = SettingsStore::open(file);
+                store.writeString("Main", "Generation", std::to_string(i));
+                store.writeString("Main", "Payload", big);
+                store.release();
+            }
+        }
+        ::usleep(2000 + round * 1500);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        auto store = SettingsStore::open(file);
+        std::string payload = store.readString("Main", "Payload");
+        EXPECT_TRUE(payload.empty() || payload == big) << "torn payload of " << payload.size();
+        EXPECT_FALSE(store.readString("Main", "Generation").empty());
+    }
+}
+
+} // namespace

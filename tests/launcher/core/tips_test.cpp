@@ -1,0 +1,109 @@
+#include "launcher/core/tips.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using launcher::core::chooseTipIn;
+
+namespace {
+
+// Three lines of 100 bytes each, line ends included.
+std::string workedExample() {
+    std::string out;
+    for (char c : {'A', 'B', 'C'})
+        out += std::string(98, c) + "\r\n";
+    return out;
+}
+
+TEST(ChooseTip, WorkedExample) {
+    const std::string file = workedExample();
+    ASSERT_EQ(file.size(), 300u);
+    struct Case {
+        double r;
+        char line;
+    } cases[] = {{1e-9, 'A'}, {0.25, 'A'}, {0.5, 'A'}, {0.5000001, 'B'}, {0.75, 'B'}, {0.999999, 'B'}};
+    for (const auto& c : cases)
+        EXPECT_EQ(chooseTipIn(file, c.r), std::string(98, c.line)) << c.r;
+}
+
+TEST(ChooseTip, ZeroGivesTheEmptyText) { EXPECT_EQ(chooseTipIn(workedExample(), 0.0), ""); }
+
+TEST(ChooseTip, ExactMultipleOf128AndOneMoreBehaveAlike) {
+    // 256 bytes: a 200-byte line then a 54-byte line; B = 2 for 256 and 257 bytes.
+    std::string file = std::string(198, 'x') + "\r\n" + std::string(54, 'y') + "\r\n";
+    ASSERT_EQ(file.size(), 256u);
+    EXPECT_EQ(chooseTipIn(file, 0.99), std::string(198, 'x')); // byte 128 is in the first line
+    EXPECT_EQ(chooseTipIn(file + "z", 0.99), std::string(198, 'x'));
+}
+
+TEST(ChooseTip, LineFeedCheckTouchesTheNextBlock) {
+    // The carriage return is byte 127, its line feed byte 128: that line touches block 2.
+    std::string file = std::string(127, 'a') + "\r\n" + std::string(125, 'b') + "\r\n";
+    ASSERT_EQ(file.size(), 256u);
+    EXPECT_EQ(chooseTipIn(file, 0.9), std::string(127, 'a'));
+    // One byte earlier the line end stays inside block 1 and byte 128 starts the next line.
+    std::string earlier = std::string(126, 'a') + "\r\n" + std::string(126, 'b') + "\r\n";
+    EXPECT_EQ(chooseTipIn(earlier, 0.9), std::string(126, 'b'));
+}
+
+TEST(ChooseTip, EmptyLineHoldingABlockStartCanBeShown) {
+    std::string file = std::string(126, 'a') + "\r\n" + "\r\n" + std::string(200, 'c') + "\r\n";
+    // Byte 128 is the empty line's carriage return.
+    EXPECT_EQ(chooseTipIn(file, 0.9), "");
+}
+
+TEST(ChooseTip, LineFeedOnlyFileIsOneLine) {
+    std::string file;
+    for (int i = 0; i < 10; ++i)
+        file += "tip number " + std::to_string(i) + " is long enough to matter\n";
+    std::string upToCtrlZ = file;
+    file += '\x1a';
+    file += "never read";
+    for (double r : {0.1, 0.5, 0.99})
+        EXPECT_EQ(chooseTipIn(file, r), upToCtrlZ);
+}
+
+TEST(ChooseTip, CtrlZBeforeThePointEndsTheSearch) {
+    std::string file = "first\r\n\x1a" + std::string(400, 'x');
+    EXPECT_EQ(chooseTipIn(file, 0.99), "first");
+}
+
+TEST(ChooseTip, FileUnder128BytesShowsItsFirstLine) {
+    EXPECT_EQ(chooseTipIn("only tip\r\nsecond\r\n", 0.7), "only tip");
+    EXPECT_EQ(chooseTipIn("", 0.7), "");
+}
+
+TEST(ChooseTip, MissingFileAndMissingFolder) {
+    EXPECT_THROW(
+        {
+            try {
+                launcher::core::ChooseTip(0.5, "/tmp/grimvale-no-such-dir-xyz/tips.txt");
+            } catch (const launcher::core::TipsError& e) {
+                EXPECT_STREQ(e.what(), "Invalid filename");
+                throw;
+            }
+        },
+        launcher::core::TipsError);
+    EXPECT_THROW(
+        {
+            try {
+                launcher::core::ChooseTip(0.5, "/tmp/grimvale-no-such-tips-file.txt");
+            } catch (const launcher::core::TipsError& e) {
+                EXPECT_STREQ(e.what(), "File not found");
+                throw;
+            }
+        },
+        launcher::core::TipsError);
+}
+
+TEST(ChooseTip, RandomFractionStaysBelowOne) {
+    launcher::core::RandomizeFromClock();
+    for (int i = 0; i < 10000; ++i) {
+        double r = launcher::core::RandomFraction();
+        ASSERT_GE(r, 0.0);
+        ASSERT_LT(r, 1.0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The real launcher on the sample CD: start-up, single instance, version record, exit.
+set -euo pipefail
+. "$2/tests/support/e2e.sh"
+e2e_setup "$1"
+cd "$E2E_TMP/cd"
+
+"$BIN/grimvale" & APP_PID=$!
+logo=$(e2e_wait_window '^fLogo$' 10) || e2e_fail "no logo"
+xdotool search --name '^fSplash$' >/dev/null || e2e_fail "no splash"
+e2e_shot logo
+e2e_key "$logo" a
+e2e_wait_gone '^fLogo$' 5 || e2e_fail "a key did not close the logo"
+main=$(e2e_wait_window '^Grimvale$' 10) || e2e_fail "no main menu"
+e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
+sleep 0.5
+e2e_shot main
+e2e_not_black "$SHOTS/main.png"
+
+# A second copy ends at once, maps nothing, and leaves one main window.
+start=$(date +%s%N)
+timeout 5 "$BIN/grimvale"; rc=$?
+elapsed=$((($(date +%s%N) - start) / 1000000))
+[ "$rc" = 0 ] || e2e_fail "second copy exit code $rc"
+[ "$elapsed" -lt 2000 ] || e2e_fail "second copy took ${elapsed} ms"
+[ "$(xdotool search --onlyvisible --name '^Grimvale$' | wc -l)" = 1 ] || e2e_fail "a second main window"
+
+grep -qx 'Version=Demo 1.0' "$XDG_CONFIG_HOME/Corvantis/Grimvale.ini" || e2e_fail "no version record"
+
+# Exit: the closing screen, then a click ends the program with code 0.
+e2e_click "$main" 578 434
+closing=$(e2e_wait_window '^fClose$' 5) || e2e_fail "no closing screen"
+e2e_shot closing
+e2e_click "$closing" 320 240
+for i in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+wait "$APP_PID"; rc=$?; APP_PID=
+[ "$rc" = 0 ] || e2e_fail "exit code $rc"
+echo "1 passed, 0 failed"

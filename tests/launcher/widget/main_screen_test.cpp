@@ -1,0 +1,113 @@
+#include "launcher/core/settings.h"
+#include "launcher/image_button.h"
+#include "launcher/install_screen.h"
+#include "launcher/main_screen.h"
+#include "launcher/screens.h"
+#include "tests/launcher/widget/reports.h"
+#include "tests/support/sample_cd.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace launcher;
+
+namespace {
+
+bool sameImage(const QPixmap& a, const QPixmap& b) { return a.toImage() == b.toImage(); }
+
+class MainScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::enterSampleCd();
+        testsupport::reports().clear();
+        main = std::make_unique<TfMain>(nullptr);
+        fMain = main.get();
+        normal = Screen::loadPicture("images\\fbfinsta.bmp");
+        pressed = Screen::loadPicture("images\\fbninsta.bmp");
+        main->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        fMain = nullptr;
+        fInstall = nullptr;
+    }
+    std::unique_ptr<TfMain> main;
+    QPixmap normal, pressed;
+};
+
+TEST_F(MainScreenTest, ShowsEveryButtonWithItsNormalFaceAndWritesTheVersion) {
+    EXPECT_TRUE(testsupport::reports().isEmpty()) << testsupport::reports().join("|").toStdString();
+    EXPECT_TRUE(sameImage(main->button(1)->picture(), normal));
+    EXPECT_EQ(main->VersionText, "Demo 1.0");
+    EXPECT_EQ(main->CurrentQuakeDir, "");
+    auto store = core::SettingsStore::open();
+    EXPECT_EQ(store.readString("Main", "Version"), "Demo 1.0");
+}
+
+TEST_F(MainScreenTest, RightButtonChangesTheFaceAndOpensNothing) {
+    ImageButton* b = main->button(1);
+    QSignalSpy clicks(b, &ImageButton::clicked);
+    QTest::mousePress(b, Qt::RightButton, {}, {10, 10});
+    EXPECT_TRUE(sameImage(b->picture(), pressed));
+    QTest::mouseRelease(b, Qt::RightButton, {}, {10, 10});
+    EXPECT_TRUE(sameImage(b->picture(), normal));
+    EXPECT_EQ(clicks.count(), 0);
+    // A right release away from the button does not reach it.
+    QTest::mousePress(b, Qt::RightButton, {}, {10, 10});
+    QTest::mouseRelease(b, Qt::RightButton, {}, {300, 10});
+    EXPECT_TRUE(sameImage(b->picture(), pressed));
+}
+
+TEST_F(MainScreenTest, LeftPressMovedOffOpensNothingAndRestoresTheFace) {
+    ImageButton* b = main->button(3);
+    QSignalSpy clicks(b, &ImageButton::clicked);
+    QTest::mousePress(b, Qt::LeftButton, {}, {10, 10});
+    QTest::mouseRelease(b, Qt::LeftButton, {}, {-40, 10});
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_TRUE(sameImage(b->picture(), Screen::loadPicture("images\\fbfrun.bmp")));
+}
+
+TEST_F(MainScreenTest, ClickOpensItsScreenOverTheDraggedMainScreen) {
+    TfInstall install;
+    fInstall = &install;
+    main->move(123, 77);
+    QPoint seenAt;
+    bool pressedWhileOpen = false;
+    QTimer::singleShot(50, [&] {
+        seenAt = install.pos();
+        pressedWhileOpen = sameImage(main->button(1)->picture(), pressed);
+        install.close();
+    });
+    QTest::mouseClick(main->button(1), Qt::LeftButton, {}, {20, 10});
+    EXPECT_EQ(seenAt, main->pos());
+    EXPECT_TRUE(pressedWhileOpen);
+    EXPECT_TRUE(sameImage(main->button(1)->picture(), normal));
+}
+
+TEST_F(MainScreenTest, DraggingTheBackgroundMovesTheWindow) {
+    main->move(100, 100);
+    QTest::mousePress(main.get(), Qt::LeftButton, {}, {300, 300});
+    QMouseEvent move(QEvent::MouseMove, QPointF(340, 320), main->mapToGlobal(QPointF(340, 320)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(main.get(), &move);
+    QTest::mouseRelease(main.get(), Qt::LeftButton, {}, {340, 320});
+    EXPECT_EQ(main->pos(), QPoint(140, 120));
+}
+
+TEST(MainScreenMissingPicture, ReportsTheNameAsWrittenAndGoesOn) {
+    testsupport::enterSampleCd();
+    fs::path moved = testsupport::makeTempDir("moved") / "fmain.bmp";
+    fs::rename("images/fmain.bmp", moved);
+    testsupport::reports().clear();
+    TfMain main(nullptr);
+    fs::rename(moved, "images/fmain.bmp");
+    EXPECT_EQ(testsupport::reports(), QStringList{"Cannot open file images\\fmain.bmp."});
+    EXPECT_EQ(main.VersionText, "");
+    EXPECT_EQ(core::SettingsStore::open().readString("Main", "Version"), "");
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+# Shared helpers for end-to-end scripts: source it, then call e2e_setup.
+# Needs DISPLAY (ctest runs under xvfb-run), xdotool and ImageMagick.
+
+e2e_setup() {
+    BIN=$1
+    E2E_TMP=$(mktemp -d /tmp/grimvale-e2e.XXXXXX)
+    SHOTS=${E2E_SHOTS:-$E2E_TMP/shots}
+    mkdir -p "$SHOTS"
+    "$BIN/makecd" "$E2E_TMP" >/dev/null 2>&1 || e2e_fail "makecd failed"
+    export XDG_CONFIG_HOME=$E2E_TMP/home/.config TMPDIR=$E2E_TMP GRIMVALE_QUAKE_ROOTS=$E2E_TMP
+    export XDG_RUNTIME_DIR=$E2E_TMP/run SDL_AUDIODRIVER=dummy
+    mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+    trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
+    if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_TMP"; else rm -rf "$E2E_TMP"; fi
+}
+
+e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# e2e_wait_window NAME [SECONDS]: prints the id of the first visible window whose name matches.
+e2e_wait_window() {
+    local name=$1 limit=${2:-10} id i
+    for i in $(seq $((limit * 10))); do
+        id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# e2e_wait_gone NAME [SECONDS]
+e2e_wait_gone() {
+    local name=$1 limit=${2:-10} i
+    for i in $(seq $((limit * 10))); do
+        xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# e2e_origin ID: the window's top-left corner on the screen, as "X Y".
+e2e_origin() {
+    xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'
+}
+
+# e2e_click ID X Y: a real left click at (X, Y) inside the window.
+e2e_click() {
+    local origin
+    origin=($(e2e_origin "$1"))
+    xdotool mousemove $((origin[0] + $2)) $((origin[1] + $3)) sleep 0.1 click 1
+    sleep 0.3
+}
+
+# e2e_key ID KEY...: keys typed with the pointer over the window (no window manager:
+# the keyboard focus follows the pointer).
+e2e_key() {
+    local id=$1 origin geometry
+    shift
+    origin=($(e2e_origin "$id"))
+    geometry=$(xdotool getwindowgeometry "$id" | awk '/Geometry/ { print $2 }')
+    xdotool mousemove $((origin[0] + ${geometry%x*} / 2)) $((origin[1] + ${geometry#*x} / 2)) sleep 0.1 key "$@"
+    sleep 0.3
+}
+
+e2e_shot() { import -window root "$SHOTS/$1.png"; }
+
+# e2e_not_black FILE: fails when the picture is (almost) all black.
+e2e_not_black() {
+    local mean
+    mean=$(convert "$1" -format '%[fx:mean]' info:)
+    awk -v m="$mean" 'BEGIN { exit !(m > 0.01) }' || e2e_fail "$1 is black (mean $mean)"
+}
