@@ -31,7 +31,8 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent, Qt::Dialog) {
     layout->addLayout(row, 1);
     layout->addLayout(buttons);
 
-    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& t) { find_->setEnabled(!t.isEmpty()); });
+    connect(edit_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { find_->setEnabled(!t.isEmpty()); });
     connect(find_, &QPushButton::clicked, this, &FindDialog::find);
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
 }

@@ -53,7 +53,8 @@ TfView::TfView(QWidget* parent) : Screen(parent) {
     connect(Image2, &ImageButton::clicked, this, [this] { Application::guarded([this] { Image2Click(); }); });
 
     FindDialog1 = new FindDialog(this);
-    connect(FindDialog1, &FindDialog::find, this, [this] { Application::guarded([this] { FindDialog1Find(); }); });
+    connect(FindDialog1, &FindDialog::find, this,
+            [this] { Application::guarded([this] { FindDialog1Find(); }); });
     beep = [] { QApplication::beep(); };
 
     Application::guarded([this] { FormCreate(); });

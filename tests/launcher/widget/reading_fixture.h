@@ -1,0 +1,78 @@
+#pragma once
+
+// The reading screens' tests share one set-up: the sample CD current, a main screen for
+// cues, placement and the version, and the files a test changes put back afterwards.
+#include "launcher/main_screen.h"
+#include "launcher/screens.h"
+#include "tests/launcher/widget/reports.h"
+#include "tests/support/sample_cd.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace readingtest {
+
+inline std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ReadingScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::enterSampleCd();
+        testsupport::reports().clear();
+        main = std::make_unique<launcher::TfMain>(nullptr);
+        launcher::fMain = main.get();
+        main->move(40, 30);
+    }
+
+    void TearDown() override {
+        for (const auto& [file, bytes] : saved_) {
+            std::error_code ec;
+            std::filesystem::remove(file, ec);
+            if (bytes) {
+                std::ofstream out(file, std::ios::binary);
+                out << *bytes;
+            }
+        }
+        launcher::fMain = nullptr;
+        launcher::fView = nullptr;
+        launcher::fAbout = nullptr;
+        launcher::fBrief = nullptr;
+    }
+
+    // Replaces a file of the sample CD (nullopt removes it) until the test ends.
+    void replaceFile(const std::filesystem::path& file, std::optional<std::string> bytes) {
+        if (!saved_.count(file)) {
+            std::optional<std::string> old;
+            if (std::filesystem::exists(file))
+                old = readBytes(file);
+            saved_[file] = old;
+        }
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        if (bytes) {
+            std::ofstream out(file, std::ios::binary);
+            out << *bytes;
+        }
+    }
+
+    std::unique_ptr<launcher::TfMain> main;
+
+  private:
+    std::map<std::filesystem::path, std::optional<std::string>> saved_;
+};
+
+} // namespace readingtest
