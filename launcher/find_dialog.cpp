@@ -1,10 +1,9 @@
 #include "launcher/find_dialog.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace launcher {
 
@@ -14,22 +13,19 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent, Qt::Dialog) {
     setModal(false);
     auto* label = new QLabel("Fi&nd what:", this);
     edit_ = new QLineEdit(this);
+    edit_->setMinimumWidth(180);
     label->setBuddy(edit_);
     find_ = new QPushButton("&Find Next", this);
     find_->setDefault(true);
     find_->setEnabled(false);
     auto* cancel = new QPushButton("Cancel", this);
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(edit_, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(find_);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(row, 1);
-    layout->addLayout(buttons);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(edit_, 0, 1);
+    layout->addWidget(find_, 0, 2);
+    layout->addWidget(cancel, 1, 2);
+    layout->setColumnStretch(1, 1);
 
     connect(edit_, &QLineEdit::textChanged, this,
             [this](const QString& t) { find_->setEnabled(!t.isEmpty()); });

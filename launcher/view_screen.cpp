@@ -33,6 +33,8 @@ TfView::TfView(QWidget* parent) : Screen(parent) {
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     RichEdit1->setFont(monoFont(11));
+    // Default tab stops every half inch, as rich-text boxes have them.
+    RichEdit1->setTabStopDistance(48);
     // A box on a white page, as rich-text boxes are, whatever the desktop's colours.
     QPalette page = RichEdit1->palette();
     page.setColor(QPalette::Base, Qt::white);
@@ -118,6 +120,12 @@ bool TfView::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (key->key() == Qt::Key_F && mods == Qt::ControlModifier) {
+            if (!FindDialog1->isVisible() && !findPlaced_) {
+                // Beside the text, over the picture's heading, the first time only.
+                FindDialog1->adjustSize();
+                FindDialog1->move(mapToGlobal(QPoint(width() - FindDialog1->width() - 8, 8)));
+                findPlaced_ = true;
+            }
             FindDialog1->showOrRaise();
             return true;
         }

@@ -48,6 +48,7 @@ class TfView : public Screen {
     void loadInto(std::string_view dataName);
     void showNormalFaces();
 
+    bool findPlaced_ = false;
     QPixmap mainNormal_, mainPressed_, helpNormal_, helpPressed_;
 };
 

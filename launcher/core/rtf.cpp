@@ -55,6 +55,7 @@ enum class Kw : unsigned char {
     FirstIndent,
     SpaceBefore,
     SpaceAfter,
+    TabStop,
     DefaultFont,
     AnsiCodepage,
     Mac,
@@ -191,6 +192,7 @@ const Keyword& lookup(std::string_view word) {
             {"fi", Kw::FirstIndent},
             {"sb", Kw::SpaceBefore},
             {"sa", Kw::SpaceAfter},
+            {"tx", Kw::TabStop},
             {"deff", Kw::DefaultFont},
             {"ansicpg", Kw::AnsiCodepage},
             {"mac", Kw::Mac},
@@ -476,6 +478,11 @@ class Reader {
         case Kw::SpaceAfter:
             para.afterTwips = param;
             break;
+        case Kw::TabStop:
+            // A handful of stops is all a page can use; more only cost memory.
+            if (para.tabTwips.size() < 32)
+                para.tabTwips.push_back(param);
+            break;
         case Kw::DefaultFont:
             doc_.defaultFont = std::max(param, 0);
             break;
@@ -723,6 +730,12 @@ QTextBlockFormat blockFormatOf(const ParaFormat& p) {
     out.setTextIndent(pixels(p.firstLineTwips));
     out.setTopMargin(std::max(0.0, pixels(p.beforeTwips)));
     out.setBottomMargin(std::max(0.0, pixels(p.afterTwips)));
+    QList<QTextOption::Tab> tabs;
+    for (int twips : p.tabTwips)
+        if (twips > 0)
+            tabs.append(QTextOption::Tab(pixels(twips), QTextOption::LeftTab));
+    std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+    out.setTabPositions(tabs);
     return out;
 }
 

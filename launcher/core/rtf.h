@@ -45,6 +45,7 @@ struct ParaFormat {
     int firstLineTwips = 0;
     int beforeTwips = 0;
     int afterTwips = 0;
+    std::vector<int> tabTwips; // explicit tab stops, in the order given
 };
 
 struct Run {

@@ -284,3 +284,15 @@ TEST(RealWriterFiles, BoldWordsAreBold) {
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(web.colours.at(red->format.colour), QColor(192, 0, 0));
 }
+
+TEST(Rtf, TabStopsBelongToTheParagraph) {
+    auto doc = rtf::parse(R"({\rtf1\tx720\tx1440 a\tab b\par\pard c})");
+    ASSERT_EQ(doc.paragraphs.size(), 2u);
+    EXPECT_EQ(doc.paragraphs[0].format.tabTwips, (std::vector<int>{720, 1440}));
+    EXPECT_TRUE(doc.paragraphs[1].format.tabTwips.empty());
+    QTextDocument out;
+    rtf::render(doc, out);
+    auto tabs = out.firstBlock().blockFormat().tabPositions();
+    ASSERT_EQ(tabs.size(), 2);
+    EXPECT_DOUBLE_EQ(tabs[0].position, 48.0);
+}

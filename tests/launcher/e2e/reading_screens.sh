@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The reading screens in the real launcher on the sample CD: the viewer with the help
+# text and with the web-site list, find, the briefing in mid-scroll, the About screen.
+set -euo pipefail
+. "$2/tests/support/e2e.sh"
+e2e_setup "$1"
+cd "$E2E_TMP/cd"
+
+# e2e_differs A B: fails when two screenshots are the same picture.
+e2e_differs() {
+    local diff
+    diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    [ "${diff%% *}" != 0 ] || e2e_fail "$1 and $2 are the same picture"
+}
+
+"$BIN/grimvale" & APP_PID=$!
+logo=$(e2e_wait_window '^fLogo$' 10) || e2e_fail "no logo"
+e2e_key "$logo" space
+main=$(e2e_wait_window '^Grimvale$' 10) || e2e_fail "no main menu"
+e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
+main_at=$(e2e_origin "$main")
+
+# Help for Grimvale: the viewer over the main screen, help.rtf formatted.
+e2e_click "$main" 279 456
+view=$(e2e_wait_window '^fView$' 5) || e2e_fail "Help opened no viewer"
+[ "$(e2e_origin "$view")" = "$main_at" ] || e2e_fail "the viewer is not over the main screen"
+sleep 0.5
+e2e_shot viewer-help
+e2e_not_black "$SHOTS/viewer-help.png"
+
+# Ctrl+F opens the find dialog; Find Next selects the first "Quake".
+e2e_click "$view" 300 90
+e2e_key "$view" ctrl+f
+find=$(e2e_wait_window '^Find$' 5) || e2e_fail "Ctrl+F opened no find dialog"
+xdotool mousemove --window "$find" 20 20 sleep 0.1 type Quake
+xdotool key Return
+sleep 0.5
+e2e_shot viewer-find
+# The box shows its selection again once it has the focus back.
+xdotool windowfocus "$view"
+sleep 0.5
+e2e_shot viewer-found
+e2e_differs "$SHOTS/viewer-find.png" "$SHOTS/viewer-found.png"
+xdotool windowfocus "$find" sleep 0.2 key Escape
+e2e_wait_gone '^Find$' 5 || e2e_fail "the find dialog stayed"
+e2e_click "$view" 418 418
+e2e_wait_gone '^fView$' 5 || e2e_fail "Main did not close the viewer"
+
+# The web-site list: plain text in the monospace font.
+e2e_click "$main" 107 456
+view=$(e2e_wait_window '^fView$' 5) || e2e_fail "the web-site button opened no viewer"
+sleep 0.5
+e2e_shot viewer-websites
+e2e_differs "$SHOTS/viewer-help.png" "$SHOTS/viewer-websites.png"
+# Help inside the viewer switches to the help text.
+e2e_click "$view" 225 418
+sleep 0.5
+e2e_shot viewer-websites-help
+e2e_differs "$SHOTS/viewer-websites.png" "$SHOTS/viewer-websites-help.png"
+e2e_click "$view" 418 418
+e2e_wait_gone '^fView$' 5 || e2e_fail "Main did not close the viewer"
+
+# The mission briefing, in mid-scroll; an arrow key leaves it, a space closes it.
+e2e_click "$main" 107 411
+brief=$(e2e_wait_window '^fBrief$' 5) || e2e_fail "no briefing"
+sleep 6
+e2e_shot brief-early
+sleep 3
+e2e_shot brief-mid
+e2e_differs "$SHOTS/brief-early.png" "$SHOTS/brief-mid.png"
+e2e_key "$brief" Left
+xdotool search --onlyvisible --name '^fBrief$' >/dev/null || e2e_fail "an arrow key closed the briefing"
+e2e_key "$brief" space
+e2e_wait_gone '^fBrief$' 5 || e2e_fail "a space did not close the briefing"
+
+# About: version, blocks and a tip; its Help opens the viewer over it.
+e2e_click "$main" 453 456
+about=$(e2e_wait_window '^fAbout$' 5) || e2e_fail "no About screen"
+sleep 0.5
+e2e_shot about
+e2e_not_black "$SHOTS/about.png"
+e2e_click "$about" 225 418
+view=$(e2e_wait_window '^fView$' 5) || e2e_fail "About's Help opened no viewer"
+sleep 0.3
+e2e_click "$view" 418 418
+e2e_wait_gone '^fView$' 5 || e2e_fail "Main did not close the viewer"
+xdotool search --onlyvisible --name '^fAbout$' >/dev/null || e2e_fail "the About screen is gone after the viewer"
+e2e_click "$about" 418 418
+e2e_wait_gone '^fAbout$' 5 || e2e_fail "Main did not close the About screen"
+
+kill "$APP_PID"; wait "$APP_PID" || true; APP_PID=
+echo "1 passed, 0 failed"
