@@ -107,13 +107,7 @@ TfAbout::TfAbout(QWidget* parent) : Screen(parent) {
 }
 
 void TfAbout::FormCreate() {
-    background = loadPicture("images\\fview.bmp");
-    mainNormal_ = loadPicture("images\\fbfmain.bmp");
-    mainPressed_ = loadPicture("images\\fbnmain.bmp");
-    helpNormal_ = loadPicture("images\\fbfhelp.bmp");
-    helpPressed_ = loadPicture("images\\fbnhelp.bmp");
-    Image2->setFaces(mainNormal_, mainPressed_);
-    Image1->setFaces(helpNormal_, helpPressed_);
+    loadViewPictures(background, *Image2, *Image1);
     // Once per run: the screen lives as long as the program.
     if (fMain)
         lVersion->setText(lVersion->text() + QString::fromStdString(fMain->VersionText));

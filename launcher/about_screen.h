@@ -1,9 +1,6 @@
 #pragma once
 
 #include "launcher/screen.h"
-
-#include <QPixmap>
-
 class QLabel;
 
 namespace launcher {
@@ -42,8 +39,6 @@ class TfAbout : public Screen {
     void FormShow();
     void Image1Click();
     void Image2Click();
-
-    QPixmap mainNormal_, mainPressed_, helpNormal_, helpPressed_;
 };
 
 } // namespace launcher

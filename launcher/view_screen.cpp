@@ -64,13 +64,15 @@ TfView::TfView(QWidget* parent) : Screen(parent) {
 
 void TfView::FormCreate() {
     DocumentFile.clear();
-    background = loadPicture("images\\fview.bmp");
-    mainNormal_ = loadPicture("images\\fbfmain.bmp");
-    mainPressed_ = loadPicture("images\\fbnmain.bmp");
-    helpNormal_ = loadPicture("images\\fbfhelp.bmp");
-    helpPressed_ = loadPicture("images\\fbnhelp.bmp");
-    Image3->setFaces(mainNormal_, mainPressed_);
-    Image2->setFaces(helpNormal_, helpPressed_);
+    loadViewPictures(background, *Image3, *Image2);
+}
+
+void loadViewPictures(QPixmap& background, ImageButton& mainButton, ImageButton& helpButton) {
+    background = Screen::loadPicture("images\\fview.bmp");
+    QPixmap mainNormal = Screen::loadPicture("images\\fbfmain.bmp");
+    mainButton.setFaces(mainNormal, Screen::loadPicture("images\\fbnmain.bmp"));
+    QPixmap helpNormal = Screen::loadPicture("images\\fbfhelp.bmp");
+    helpButton.setFaces(helpNormal, Screen::loadPicture("images\\fbnhelp.bmp"));
 }
 
 void TfView::showEvent(QShowEvent* event) {

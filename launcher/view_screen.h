@@ -49,7 +49,10 @@ class TfView : public Screen {
     void showNormalFaces();
 
     bool findPlaced_ = false;
-    QPixmap mainNormal_, mainPressed_, helpNormal_, helpPressed_;
 };
+
+// The pictures the viewer shares with the About screen, loaded in this order: the
+// background, the Main button's faces, the Help button's faces.
+void loadViewPictures(QPixmap& background, ImageButton& mainButton, ImageButton& helpButton);
 
 } // namespace launcher
