@@ -11,6 +11,8 @@ namespace launcher::core {
 
 int codepageForCharset(int charset, int ansi) {
     switch (charset) {
+    case 2:
+        return kSymbolCodepage;
     case 77:
         return 10000;
     case 128:
@@ -58,6 +60,12 @@ CodepageDecoders::CodepageDecoders() = default;
 CodepageDecoders::~CodepageDecoders() = default;
 
 QString CodepageDecoders::decode(const std::string& bytes, int codepage) {
+    if (codepage == kSymbolCodepage) {
+        // A symbol font's codes are its own; the one every list writes is its bullet.
+        QString text = common::fromCp1252(bytes);
+        text.replace(QChar(0xB7), QChar(0x2022));
+        return text;
+    }
     if (codepage == 1252 || codepage <= 0)
         return common::fromCp1252(bytes);
     auto& slot = converters_[codepage];

@@ -8,8 +8,11 @@
 
 namespace launcher::core {
 
+// What Windows calls the code page of symbol fonts.
+inline constexpr int kSymbolCodepage = 42;
+
 // The Windows code page a font's character set stands for; `ansi` for the sets that
-// mean "the document's own" (ANSI, default, symbol).
+// mean "the document's own" (ANSI, default).
 int codepageForCharset(int charset, int ansi);
 
 // Decodes single- and multi-byte Windows code pages. Windows-1252 is decoded here; other

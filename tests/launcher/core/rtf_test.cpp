@@ -157,6 +157,12 @@ TEST(Rtf, HexEscapesFollowTheFontCharset) {
     EXPECT_EQ(doc.plainText(), QString::fromUtf16(u"\u00e9 \u0439\u0442 \u03b1 \u00e9"));
 }
 
+TEST(Rtf, SymbolFontBulletOfOldLists) {
+    auto doc =
+        rtf::parse(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}{\pntext\f1\'b7\tab}item \'b7})");
+    EXPECT_EQ(doc.plainText(), QString::fromUtf16(u"\u2022\titem \u00b7"));
+}
+
 TEST(Rtf, AnsiCodepageOfTheDocument) {
     auto doc = rtf::parse(R"({\rtf1\ansi\ansicpg1251 \'e9})");
     EXPECT_EQ(doc.plainText(), QString::fromUtf16(u"\u0439"));
