@@ -80,7 +80,14 @@ void TfView::showEvent(QShowEvent* event) {
     Application::guarded([this] { FormShow(); });
 }
 
+void TfView::hideEvent(QHideEvent* event) {
+    // The find dialog searches this screen's text: it goes with it.
+    FindDialog1->hide();
+    Screen::hideEvent(event);
+}
+
 void TfView::FormShow() {
+    RichEdit1->setFocus();
     loadInto(DocumentFile);
     showNormalFaces();
     placeAtMain();

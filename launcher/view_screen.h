@@ -38,6 +38,7 @@ class TfView : public Screen {
   protected:
     bool placedAtMain() const override { return false; }
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

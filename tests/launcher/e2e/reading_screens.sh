@@ -29,7 +29,6 @@ e2e_shot viewer-help
 e2e_not_black "$SHOTS/viewer-help.png"
 
 # Ctrl+F opens the find dialog; Find Next selects the first "Quake".
-e2e_click "$view" 300 90
 e2e_key "$view" ctrl+f
 find=$(e2e_wait_window '^Find$' 5) || e2e_fail "Ctrl+F opened no find dialog"
 xdotool mousemove --window "$find" 20 20 sleep 0.1 type Quake

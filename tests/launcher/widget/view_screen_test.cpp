@@ -125,6 +125,18 @@ TEST_F(ViewScreenTest, OnlyCtrlFOpensTheFindDialog) {
     EXPECT_EQ(view->FindDialog1->findText(), "Quake");
 }
 
+TEST_F(ViewScreenTest, TheFindDialogGoesWithTheViewer) {
+    showDocument("help.rtf");
+    QTest::keyClick(view->RichEdit1, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(view->FindDialog1->isVisible());
+    view->FindDialog1->setFindText("Quake");
+    view->close();
+    EXPECT_FALSE(view->FindDialog1->isVisible());
+    showDocument("help.rtf");
+    EXPECT_FALSE(view->FindDialog1->isVisible());
+    EXPECT_EQ(view->FindDialog1->findText(), "Quake");
+}
+
 TEST_F(ViewScreenTest, FindIsCaseSensitive) {
     prepareFind("welcome to quake", "Quake", 0);
     view->FindDialog1Find();
