@@ -257,7 +257,6 @@ class Reader {
         if (st_.dest == Dest::FontTable)
             commitFont();
         stack_.push_back(st_);
-        groupStart_ = true;
         fallbackToSkip_ = 0;
     }
 
@@ -266,7 +265,6 @@ class Reader {
         if (st_.dest == Dest::FontTable)
             commitFont();
         fallbackToSkip_ = 0;
-        groupStart_ = false;
         if (stack_.empty())
             return; // a stray brace before the document opened
         st_ = stack_.back();
@@ -326,18 +324,15 @@ class Reader {
                         (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : (h | 0x20) - 'a' + 10);
                 ++digits;
             }
-            groupStart_ = false;
             if (digits > 0)
                 byte(static_cast<unsigned char>(value), true);
             return;
         }
         if (c == '\\' || c == '{' || c == '}') {
-            groupStart_ = false;
             byte(c, true);
             return;
         }
         flushBytes();
-        groupStart_ = false;
         if (consumeFallback())
             return;
         if (c == '\r' || c == '\n') {
@@ -353,7 +348,6 @@ class Reader {
 
     void controlWord(std::string_view word, bool hasParam, int param) {
         flushBytes();
-        groupStart_ = false;
         bool starred = starred_;
         starred_ = false;
         const Keyword& k = lookup(word);
@@ -556,7 +550,6 @@ class Reader {
 
     // --- text ---
     void byte(unsigned char c, bool escaped = false) {
-        groupStart_ = false;
         starred_ = false;
         switch (st_.dest) {
         case Dest::Skip:
@@ -643,7 +636,6 @@ class Reader {
     size_t pos_ = 0;
     bool ended_ = false;
     bool seenRtf_ = false;
-    bool groupStart_ = false;
     bool starred_ = false;
     int fallbackToSkip_ = 0;
     int ansiCodepage_ = 1252;
