@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Runs every benchmark script of this folder; each prints its result as its last line.
-set -uo pipefail
+# Runs every comparison script of this folder (all but this one) against a build folder;
+# each prints its result as its last line.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
-here=$(dirname "$0")
 status=0
 for script in "$here"/*.sh; do
-    [ "$(basename "$script")" = run-all.sh ] && continue
+    [ "$(basename "$script")" = "$(basename "$0")" ] && continue
     echo "== $(basename "$script")"
     bash "$script" "$build" || status=1
 done
