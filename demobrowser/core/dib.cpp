@@ -130,15 +130,11 @@ Dib decodeDib(std::span<const unsigned char> file) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
     QImage image = QImage::fromData(bytes, "BMP");
-    // Colours come from our palette, padded so that an index beyond the file's
-    // table (a damaged picture) still names a colour.
-    if (image.format() == QImage::Format_Indexed8) {
-        QList<QRgb> table(dib.palette.begin(), dib.palette.end());
+    // An index beyond the file's table (a damaged picture) must still name a colour.
+    if (image.format() == QImage::Format_Indexed8 && image.colorCount() < 256) {
+        QList<QRgb> table = image.colorTable();
         table.resize(256, qRgb(0, 0, 0));
         image.setColorTable(table);
-    } else if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) {
-        if (dib.palette.size() == 2)
-            image.setColorTable(QList<QRgb>(dib.palette.begin(), dib.palette.end()));
     }
     // Decouple from the caller's buffer.
     image.detach();
