@@ -10,6 +10,7 @@ namespace {
 struct Case {
     const char* line;
     std::vector<std::string> words;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.line; }
 };
 
 class SplitCommandLine : public ::testing::TestWithParam<Case> {};

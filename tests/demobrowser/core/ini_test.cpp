@@ -14,6 +14,7 @@ struct Case {
     const char* section;
     const char* key;
     std::string expected;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProfileValue : public ::testing::TestWithParam<Case> {};

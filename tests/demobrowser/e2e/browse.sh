@@ -49,8 +49,9 @@ pid=$!
 # The browser, not the scan notice: the window of that title that is larger.
 win=
 for _ in $(seq 100); do
-    for w in $(xdotool search --onlyvisible --name '^Corvantis Demos$' 2>/dev/null); do
-        width=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+    # The notice may vanish between the search and the question.
+    for w in $(xdotool search --onlyvisible --name '^Corvantis Demos$' 2>/dev/null || true); do
+        width=$({ xdotool getwindowgeometry "$w" 2>/dev/null || true; } | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
         [ "${width:-0}" -gt 400 ] && win=$w
     done
     [ -n "$win" ] && break
