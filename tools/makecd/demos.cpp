@@ -7,74 +7,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace makecd {
 namespace {
-
-void put16(std::string& out, uint32_t v) {
-    out += char(v & 0xFF);
-    out += char((v >> 8) & 0xFF);
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-// An icon file with one 32×32 and one 16×16 image, 32 bits with alpha and the AND mask.
-std::string icoBytes(const QImage& art) {
-    const int sizes[] = {32, 16};
-    std::string images[2];
-    for (int i = 0; i < 2; ++i) {
-        const int s = sizes[i];
-        QImage image = art.scaled(s, s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                           .convertToFormat(QImage::Format_ARGB32);
-        std::string& out = images[i];
-        put32(out, 40);
-        put32(out, uint32_t(s));
-        put32(out, uint32_t(s * 2));
-        put16(out, 1);
-        put16(out, 32);
-        for (int k = 0; k < 6; ++k)
-            put32(out, 0);
-        for (int y = s - 1; y >= 0; --y)
-            for (int x = 0; x < s; ++x) {
-                QRgb c = image.pixel(x, y);
-                const bool clear = qAlpha(c) == 0;
-                out += char(clear ? 0 : qBlue(c));
-                out += char(clear ? 0 : qGreen(c));
-                out += char(clear ? 0 : qRed(c));
-                out += char(qAlpha(c));
-            }
-        const int maskRow = ((s + 31) / 32) * 4;
-        for (int y = s - 1; y >= 0; --y) {
-            std::string row(size_t(maskRow), '\0');
-            for (int x = 0; x < s; ++x)
-                if (qAlpha(image.pixel(x, y)) == 0)
-                    row[size_t(x / 8)] = char(row[size_t(x / 8)] | (0x80 >> (x % 8)));
-            out += row;
-        }
-    }
-    std::string out;
-    put16(out, 0);
-    put16(out, 1);
-    put16(out, 2);
-    uint32_t offset = 6 + 2 * 16;
-    for (int i = 0; i < 2; ++i) {
-        out += char(sizes[i]);
-        out += char(sizes[i]);
-        out += char(0);
-        out += char(0);
-        put16(out, 1);
-        put16(out, 32);
-        put32(out, uint32_t(images[i].size()));
-        put32(out, offset);
-        offset += uint32_t(images[i].size());
-    }
-    return out + images[0] + images[1];
-}
 
 QImage iconArt(QColor colour, char letter) {
     QImage art(64, 64, QImage::Format_ARGB32);
@@ -175,81 +116,115 @@ std::string longDetail() {
     return text;
 }
 
+void writeIcon(const fs::path& file, QColor colour, char letter) {
+    fs::create_directories(file.parent_path());
+    const QImage icon =
+        iconArt(colour, letter).scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!icon.save(QString::fromStdString(file.string()), "ICO"))
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+struct Demo {
+    const char* folder;
+    const char* iniName;
+    std::string ini;
+    const char* detailName;
+    std::string detail;
+    const char* iconName;
+    QColor iconColour;
+    char letter;
+    const char* pictureName; // none when null
+    QImage picture;
+    int bits;
+    std::vector<std::pair<const char*, const char*>> scripts; // file, what it stands for
+};
+
 void writeDemos(const fs::path& outRoot) {
     const fs::path root = outRoot / "demos";
     fs::remove_all(root);
-
-    // A full demo: every key, an 8-bit picture, a long detail text, quoted arguments.
-    const fs::path starfall = root / "starfall";
-    writeFile(starfall / "starfall.ini", "[Setup]\r\n"
-                                         "AppName = Starfall: Into the Rift\r\n"
-                                         "Detail=starfall.txt\r\n"
-                                         "Icon=starfall.ico\r\n"
-                                         "Picture=shot.bmp\r\n"
-                                         "Install=install.sh --target \"C:\\Games\\Star fall\" /quiet\r\n"
-                                         "Run=run.sh -level 1\r\n");
-    writeFile(starfall / "starfall.txt", longDetail());
-    writeFile(starfall / "starfall.ico", icoBytes(iconArt(QColor(40, 90, 200), 'S')));
-    writeBmp(starfall / "shot.bmp", scene("STARFALL", QColor(40, 60, 160), QColor(30, 110, 40), 200, 150), 8);
-    writeScript(starfall / "install.sh", "install");
-    writeScript(starfall / "run.sh", "run");
-
-    // Upper-case description file and a true-colour picture.
-    const fs::path marsh = root / "IronMarsh";
-    writeFile(marsh / "IRONMARSH.INI", "[setup]\r\n"
-                                       "appname=\"Iron Marsh\"\r\n"
-                                       "detail=readme.txt\r\n"
-                                       "icon=MARSH.ICO\r\n"
-                                       "picture=marsh.bmp\r\n"
-                                       "install=setup.sh\r\n"
-                                       "run=marsh.sh\r\n");
-    writeFile(marsh / "readme.txt",
-              "Iron Marsh\r\n\r\nA swamp full of rusted machines.\r\nA 24-bit picture.\r\n");
-    writeFile(marsh / "MARSH.ICO", icoBytes(iconArt(QColor(130, 90, 40), 'M')));
-    writeBmp(marsh / "marsh.bmp", scene("IRON MARSH", QColor(90, 120, 90), QColor(70, 60, 30), 200, 150), 24);
-    writeScript(marsh / "setup.sh", "install");
-    writeScript(marsh / "marsh.sh", "run");
-
-    // No display name; a 4-bit picture.
-    const fs::path tide = root / "tideworks";
-    writeFile(tide / "tideworks.ini", "[setup]\r\n"
-                                      "detail=about.txt\r\n"
-                                      "icon=tide.ico\r\n"
-                                      "picture=tide.bmp\r\n"
-                                      "install=install.sh\r\n"
-                                      "run=run.sh\r\n");
-    writeFile(tide / "about.txt", "Tideworks (no name in its description file)\r\nA 4-bit picture.\r\n");
-    writeFile(tide / "tide.ico", icoBytes(iconArt(QColor(0, 140, 140), 'T')));
-    writeBmp(tide / "tide.bmp", vgaScene(160, 120), 4);
-    writeScript(tide / "install.sh", "install");
-    writeScript(tide / "run.sh", "run");
-
-    // No picture.
-    const fs::path quarry = root / "quarry";
-    writeFile(quarry / "quarry.ini", "[setup]\r\n"
-                                     "appname=Quarry Run\r\n"
-                                     "detail=quarry.txt\r\n"
-                                     "icon=quarry.ico\r\n"
-                                     "install=install.sh\r\n"
-                                     "run='run.sh' --fast\r\n");
-    writeFile(quarry / "quarry.txt", "Quarry Run\r\n\r\nThis demo has no picture.\r\n");
-    writeFile(quarry / "quarry.ico", icoBytes(iconArt(QColor(150, 150, 150), 'Q')));
-    writeScript(quarry / "install.sh", "install");
-    writeScript(quarry / "run.sh", "run");
-
-    // No install command: only Run.
-    const fs::path lanterns = root / "lanterns";
-    writeFile(lanterns / "lanterns.ini", "[setup]\r\n"
-                                         "appname=Lanterns of Oss\r\n"
-                                         "detail=lanterns.txt\r\n"
-                                         "icon=lanterns.ico\r\n"
-                                         "picture=lanterns.bmp\r\n"
-                                         "run=play.sh\r\n");
-    writeFile(lanterns / "lanterns.txt", "Lanterns of Oss\r\n\r\nNothing to install: press Run.\r\n");
-    writeFile(lanterns / "lanterns.ico", icoBytes(iconArt(QColor(200, 120, 20), 'L')));
-    writeBmp(lanterns / "lanterns.bmp", scene("LANTERNS", QColor(20, 20, 60), QColor(60, 30, 60), 180, 180),
-             8);
-    writeScript(lanterns / "play.sh", "run");
+    const Demo demos[] = {
+        // Every key, an 8-bit picture, a long detail text, quoted arguments.
+        {"starfall",
+         "starfall.ini",
+         "[Setup]\r\nAppName = Starfall: Into the Rift\r\nDetail=starfall.txt\r\nIcon=starfall.ico\r\n"
+         "Picture=shot.bmp\r\nInstall=install.sh --target \"C:\\Games\\Star fall\" /quiet\r\n"
+         "Run=run.sh -level 1\r\n",
+         "starfall.txt",
+         longDetail(),
+         "starfall.ico",
+         QColor(40, 90, 200),
+         'S',
+         "shot.bmp",
+         scene("STARFALL", QColor(40, 60, 160), QColor(30, 110, 40), 200, 150),
+         8,
+         {{"install.sh", "install"}, {"run.sh", "run"}}},
+        // An upper-case description file and a true-colour picture.
+        {"IronMarsh",
+         "IRONMARSH.INI",
+         "[setup]\r\nappname=\"Iron Marsh\"\r\ndetail=readme.txt\r\nicon=MARSH.ICO\r\npicture=marsh.bmp\r\n"
+         "install=setup.sh\r\nrun=marsh.sh\r\n",
+         "readme.txt",
+         "Iron Marsh\r\n\r\nA swamp full of rusted machines.\r\nA 24-bit picture.\r\n",
+         "MARSH.ICO",
+         QColor(130, 90, 40),
+         'M',
+         "marsh.bmp",
+         scene("IRON MARSH", QColor(90, 120, 90), QColor(70, 60, 30), 200, 150),
+         24,
+         {{"setup.sh", "install"}, {"marsh.sh", "run"}}},
+        // No display name; a 4-bit picture.
+        {"tideworks",
+         "tideworks.ini",
+         "[setup]\r\ndetail=about.txt\r\nicon=tide.ico\r\npicture=tide.bmp\r\ninstall=install.sh\r\n"
+         "run=run.sh\r\n",
+         "about.txt",
+         "Tideworks (no name in its description file)\r\nA 4-bit picture.\r\n",
+         "tide.ico",
+         QColor(0, 140, 140),
+         'T',
+         "tide.bmp",
+         vgaScene(160, 120),
+         4,
+         {{"install.sh", "install"}, {"run.sh", "run"}}},
+        // No picture.
+        {"quarry",
+         "quarry.ini",
+         "[setup]\r\nappname=Quarry Run\r\ndetail=quarry.txt\r\nicon=quarry.ico\r\ninstall=install.sh\r\n"
+         "run='run.sh' --fast\r\n",
+         "quarry.txt",
+         "Quarry Run\r\n\r\nThis demo has no picture.\r\n",
+         "quarry.ico",
+         QColor(150, 150, 150),
+         'Q',
+         nullptr,
+         QImage(),
+         0,
+         {{"install.sh", "install"}, {"run.sh", "run"}}},
+        // No install command: only Run.
+        {"lanterns",
+         "lanterns.ini",
+         "[setup]\r\nappname=Lanterns of Oss\r\ndetail=lanterns.txt\r\nicon=lanterns.ico\r\n"
+         "picture=lanterns.bmp\r\nrun=play.sh\r\n",
+         "lanterns.txt",
+         "Lanterns of Oss\r\n\r\nNothing to install: press Run.\r\n",
+         "lanterns.ico",
+         QColor(200, 120, 20),
+         'L',
+         "lanterns.bmp",
+         scene("LANTERNS", QColor(20, 20, 60), QColor(60, 30, 60), 180, 180),
+         8,
+         {{"play.sh", "run"}}},
+    };
+    for (const Demo& demo : demos) {
+        const fs::path folder = root / demo.folder;
+        writeFile(folder / demo.iniName, demo.ini);
+        writeFile(folder / demo.detailName, demo.detail);
+        writeIcon(folder / demo.iconName, demo.iconColour, demo.letter);
+        if (demo.pictureName)
+            writeBmp(folder / demo.pictureName, demo.picture, demo.bits);
+        for (const auto& [file, action] : demo.scripts)
+            writeScript(folder / file, action);
+    }
 
     // Not demos: a dot folder with its description file, a folder without one.
     writeFile(root / ".cache" / ".cache.ini", "[setup]\r\nappname=Hidden\r\n");
