@@ -17,6 +17,14 @@ Palette ramp(int base) {
     return p;
 }
 
+// A dialog's current palette on a 256-colour display, counting repaints.
+struct OnPaletteDisplay : ::testing::Test {
+    SystemPalette256 display;
+    int repaints = 0;
+    CurrentPalette current{display, [this] { ++repaints; }};
+    Palette ours = ramp(0);
+};
+
 TEST(CurrentPalette, TrueColourDisplayNeverChangesAnything) {
     TrueColourDisplay display;
     int repaints = 0;
@@ -28,11 +36,9 @@ TEST(CurrentPalette, TrueColourDisplayNeverChangesAnything) {
     EXPECT_EQ(repaints, 0);
 }
 
-TEST(CurrentPalette, EachShownPictureIsRealisedInTheForeground) {
-    SystemPalette256 display;
-    int repaints = 0;
-    CurrentPalette current(display, [&] { ++repaints; });
-    Palette a = ramp(0), b = ramp(50);
+TEST_F(OnPaletteDisplay, EachShownPictureIsRealisedInTheForeground) {
+    Palette& a = ours;
+    Palette b = ramp(50);
     EXPECT_EQ(current.set(&a), nullptr);
     EXPECT_EQ(display.entries()[10], a[0]);
     EXPECT_EQ(repaints, 1);
@@ -44,11 +50,7 @@ TEST(CurrentPalette, EachShownPictureIsRealisedInTheForeground) {
     EXPECT_EQ(repaints, 2);
 }
 
-TEST(CurrentPalette, TakesItsColoursBackInTheBackgroundAfterAnotherProgram) {
-    SystemPalette256 display;
-    int repaints = 0;
-    CurrentPalette current(display, [&] { ++repaints; });
-    Palette ours = ramp(0);
+TEST_F(OnPaletteDisplay, TakesItsColoursBackInTheBackgroundAfterAnotherProgram) {
     current.set(&ours);
     // Another program realises its palette in the foreground.
     display.realize(solid(qRgb(7, 7, 7)), false);
@@ -59,21 +61,14 @@ TEST(CurrentPalette, TakesItsColoursBackInTheBackgroundAfterAnotherProgram) {
         EXPECT_NE(std::find(e.begin(), e.end(), colour), e.end());
 }
 
-TEST(CurrentPalette, OwnChangeStartsNoRealisation) {
-    SystemPalette256 display;
-    int repaints = 0;
-    CurrentPalette current(display, [&] { ++repaints; });
-    Palette ours = ramp(0);
+TEST_F(OnPaletteDisplay, OwnChangeStartsNoRealisation) {
     current.set(&ours);
     display.realize(solid(qRgb(7, 7, 7)), false);
     current.paletteChanged(true);
     EXPECT_EQ(repaints, 1);
 }
 
-TEST(CurrentPalette, NoneOrAnEmptyPaletteRealisesNothing) {
-    SystemPalette256 display;
-    int repaints = 0;
-    CurrentPalette current(display, [&] { ++repaints; });
+TEST_F(OnPaletteDisplay, NoneOrAnEmptyPaletteRealisesNothing) {
     EXPECT_FALSE(current.realize());
     Palette trueColour;
     current.set(&trueColour);
