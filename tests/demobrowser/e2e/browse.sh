@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real vantrel on the sample demos under Xvfb: the first demo shown at start, the
 # arrow keys changing the shown demo, Enter starting the install script in the demo's
-# folder with its arguments, Escape ending the program. Screenshots stay in
+# folder with its arguments, Explore opening the folder, Escape ending the program. Screenshots stay in
 # build/test-output/ for a look.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -24,6 +24,11 @@ fi
 # vantrel reads the folders beside itself: start it through a link among them.
 ln -sfn "$bin/vantrel" "$work/demos/vantrel"
 export VANTREL_DEMO_LOG=$work/demo.log
+# A file manager opener that only records what it was asked to open.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s"\n' "$work/opened.log" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH=$work/bin:$PATH
 
 fail() {
     echo "FAIL: $*" >&2
@@ -81,6 +86,15 @@ for _ in $(seq 50); do
 done
 expected=$(printf 'install\t%s\t--target\tC:\\Games\\Star fall\t/quiet' "$work/demos/starfall")
 grep -qxF "$expected" "$VANTREL_DEMO_LOG" || fail "install log: $(cat "$VANTREL_DEMO_LOG" 2>/dev/null)"
+
+# Explore: two tabs from the list (Install, then Explore) and the space bar.
+xdotool key Tab Tab space
+for _ in $(seq 50); do
+    [ -s "$work/opened.log" ] && break
+    sleep 0.1
+done
+[ "$(cat "$work/opened.log" 2>/dev/null)" = "$work/demos/starfall" ] ||
+    fail "xdg-open got: $(cat "$work/opened.log" 2>/dev/null)"
 
 # Starting a demo leaves the browser open; Escape ends it.
 kill -0 "$pid" || fail "the browser ended after Install"
