@@ -55,13 +55,13 @@ inline void put32(std::string& out, uint32_t v) {
 
 // An uncompressed BMP with a 40-byte header: `table` entries as (blue, green, red)
 // bytes in the file, all pixels index 0 (or black when there is no table).
-struct BmpSpec {
+struct BmpLayout {
     int width = 4, height = 2, bitCount = 8;
     std::vector<uint32_t> table; // 0x00RRGGBB each, written blue first
     uint32_t colorsUsed = 0;
 };
 
-inline std::string bmpBytes(const BmpSpec& s) {
+inline std::string bmpBytes(const BmpLayout& s) {
     const uint32_t rowBytes = ((uint32_t(s.width) * s.bitCount + 31) / 32) * 4;
     const uint32_t offset = 14 + 40 + uint32_t(s.table.size()) * 4;
     std::string out = "BM";

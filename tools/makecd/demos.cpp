@@ -106,7 +106,7 @@ std::string longDetail() {
     const std::string words = "Pilot a salvage skiff through the broken rings of Veyra, dodge the wardens, "
                               "and haul what you find back to the station before the rift closes again. ";
     for (int line = 0; line < 5; ++line) {
-        std::string l = "Part " + std::to_string(line + 1) + ": ";
+        std::string l = "Chapter " + std::to_string(line + 1) + ": ";
         while (l.size() < 300)
             l += words;
         l.resize(300);

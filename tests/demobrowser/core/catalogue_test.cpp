@@ -71,9 +71,9 @@ TEST(LoadDemoEntry, ReadsEveryKeyIconAndPicture) {
     writeFile(folder / "demo.ini", "[SETUP]\r\nappname=My Demo\r\ndetail=text\\info.txt\r\nicon=Demo.ico\r\n"
                                    "picture=PIC.BMP\r\ninstall=setup.exe /s\r\nrun=\"go.sh\"\r\n");
     vantrel::test::writeIcon(folder / "demo.ico", QColor(10, 200, 30));
-    vantrel::test::BmpSpec spec;
-    spec.table = vantrel::test::rampTable(256);
-    writeFile(folder / "pic.bmp", vantrel::test::bmpBytes(spec));
+    vantrel::test::BmpLayout layout;
+    layout.table = vantrel::test::rampTable(256);
+    writeFile(folder / "pic.bmp", vantrel::test::bmpBytes(layout));
 
     DemoEntry e = loadDemoEntry(folder, "demo.ini");
     EXPECT_EQ(e.name(), "My Demo");

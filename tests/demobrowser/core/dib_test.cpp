@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vantrel::core;
 using vantrel::test::bmpBytes;
-using vantrel::test::BmpSpec;
+using vantrel::test::BmpLayout;
 
 std::span<const unsigned char> bytesOf(const std::string& s) {
     return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
@@ -32,10 +32,10 @@ std::vector<fs::path> filesOf(const char* group) {
 }
 
 TEST(Dib, PaletteHasFullLengthWithRedAndBlueSwapped) {
-    BmpSpec spec;
-    spec.table = {0x030201, 0x0A0B0C}; // red 3, green 2, blue 1; red 10, green 11, blue 12
-    spec.table.resize(256, 0);
-    const std::string file = bmpBytes(spec);
+    BmpLayout layout;
+    layout.table = {0x030201, 0x0A0B0C}; // red 3, green 2, blue 1; red 10, green 11, blue 12
+    layout.table.resize(256, 0);
+    const std::string file = bmpBytes(layout);
     Dib dib = decodeDib(bytesOf(file));
     ASSERT_FALSE(dib.image.isNull());
     ASSERT_EQ(dib.palette.size(), 256u);
@@ -47,10 +47,10 @@ TEST(Dib, PaletteHasFullLengthWithRedAndBlueSwapped) {
 
 TEST(Dib, PaletteLengthFollowsBitCount) {
     for (int bits : {1, 4, 8}) {
-        BmpSpec spec;
-        spec.bitCount = bits;
-        spec.table = vantrel::test::rampTable(1 << bits);
-        Dib dib = decodeDib(bytesOf(bmpBytes(spec)));
+        BmpLayout layout;
+        layout.bitCount = bits;
+        layout.table = vantrel::test::rampTable(1 << bits);
+        Dib dib = decodeDib(bytesOf(bmpBytes(layout)));
         ASSERT_FALSE(dib.image.isNull()) << bits;
         EXPECT_EQ(dib.palette.size(), size_t(1) << bits) << bits;
         EXPECT_EQ(dib.palette.back(), qRgb((1 << bits) - 1, 256 - (1 << bits), ((1 << bits) - 1) / 2));
@@ -58,18 +58,18 @@ TEST(Dib, PaletteLengthFollowsBitCount) {
 }
 
 TEST(Dib, TrueColourHasNoPalette) {
-    BmpSpec spec;
-    spec.bitCount = 24;
-    Dib dib = decodeDib(bytesOf(bmpBytes(spec)));
+    BmpLayout layout;
+    layout.bitCount = 24;
+    Dib dib = decodeDib(bytesOf(bmpBytes(layout)));
     EXPECT_FALSE(dib.image.isNull());
     EXPECT_TRUE(dib.palette.empty());
 }
 
 TEST(Dib, ShortColourTableIsHonouredAndPaddedBlack) {
-    BmpSpec spec;
-    spec.table = {0x112233, 0x445566};
-    spec.colorsUsed = 2;
-    Dib dib = decodeDib(bytesOf(bmpBytes(spec)));
+    BmpLayout layout;
+    layout.table = {0x112233, 0x445566};
+    layout.colorsUsed = 2;
+    Dib dib = decodeDib(bytesOf(bmpBytes(layout)));
     ASSERT_FALSE(dib.image.isNull());
     ASSERT_EQ(dib.palette.size(), 256u);
     EXPECT_EQ(dib.palette[1], qRgb(0x44, 0x55, 0x66));
@@ -77,9 +77,9 @@ TEST(Dib, ShortColourTableIsHonouredAndPaddedBlack) {
 }
 
 TEST(Dib, RefusesFilesThatDoNotHoldWhatTheirHeaderSays) {
-    BmpSpec spec;
-    spec.table = vantrel::test::rampTable(256);
-    const std::string good = bmpBytes(spec);
+    BmpLayout layout;
+    layout.table = vantrel::test::rampTable(256);
+    const std::string good = bmpBytes(layout);
     struct Bad {
         const char* why;
         std::string bytes;

@@ -30,9 +30,9 @@ std::string longText() {
 // Three demos: "full" (8-bit picture, both commands, a long text), "runonly" (no
 // install, no picture, a Windows-1252 name) and "norun" (24-bit picture, no run).
 void writeDemos(const fs::path& root) {
-    test::BmpSpec eight;
+    test::BmpLayout eight;
     eight.table = test::rampTable(256);
-    test::BmpSpec trueColour;
+    test::BmpLayout trueColour;
     trueColour.bitCount = 24;
     writeFile(root / "full" / "full.ini", "[setup]\nappname=Full\ndetail=full.txt\npicture=p.bmp\n"
                                           "install=install.sh \"a b\"\nrun=run.sh\n");
