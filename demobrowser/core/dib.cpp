@@ -63,7 +63,7 @@ std::optional<DibHeader> readDibHeader(std::span<const unsigned char> file) {
     std::uint16_t planes;
     if (h.headerSize == 12) {
         h.width = u16(file, info + 4);
-        h.height = std::int16_t(u16(file, info + 6));
+        h.height = u16(file, info + 6); // unsigned: OS/2 rows are always bottom-up
         planes = u16(file, info + 8);
         h.bitCount = u16(file, info + 10);
         h.entrySize = 3;
