@@ -38,8 +38,10 @@ run: sample
 	cd $(SAMPLE)/cd && GRIMVALE_QUAKE_ROOTS=$(abspath $(SAMPLE)) \
 	    XDG_CONFIG_HOME=$(abspath $(SAMPLE))/home/.config $(abspath $(BUILD))/bin/grimvale
 
+# vantrel reads the demo folders beside itself: start it through a link placed among them.
 run-demos: sample
-	cd $(SAMPLE)/demos && $(abspath $(BUILD))/bin/vantrel
+	ln -sfn $(abspath $(BUILD))/bin/vantrel $(SAMPLE)/demos/vantrel
+	cd $(SAMPLE)/demos && ./vantrel
 
 run-video: sample
 	$(BUILD)/bin/reelix /2 $(SAMPLE)/video/intro.avi

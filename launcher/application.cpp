@@ -10,7 +10,9 @@ Application::ErrorSink& errorSink() {
 }
 } // namespace
 
-void Application::setErrorSink(ErrorSink sink) { errorSink() = std::move(sink); }
+void Application::setErrorSink(ErrorSink sink) {
+    errorSink() = std::move(sink);
+}
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Grimvale");

@@ -19,7 +19,8 @@ QFont monoFont(int pixelHeight) {
     return font;
 }
 
-QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& text, QColor colour, const QFont& font) {
+QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& text, QColor colour, const QFont& font,
+                  LabelSize size) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(geometry);
     label->setFont(font);
@@ -30,6 +31,8 @@ QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& text, QColor c
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+    if (size == LabelSize::Fit)
+        label->resize(label->sizeHint().expandedTo(geometry.size()));
     return label;
 }
 

@@ -14,8 +14,11 @@ namespace launcher {
 QFont sansFont(int pixelHeight, bool bold = false);
 QFont monoFont(int pixelHeight);
 
-// A transparent, fixed-size label that shows its text as it is: no word wrap, cut at
-// its edges, an ampersand taken as a mnemonic prefix.
-QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& text, QColor colour, const QFont& font);
+enum class LabelSize { Fit, Fixed };
+
+// A transparent label that shows its text as it is, without word wrap. A fitting label
+// grows to its text from its top-left corner; a fixed one cuts the text at its edges.
+QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& text, QColor colour, const QFont& font,
+                  LabelSize size = LabelSize::Fit);
 
 } // namespace launcher

@@ -13,6 +13,8 @@
 #include "launcher/view_screen.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
 
 #include <memory>
 
@@ -45,6 +47,25 @@ template <typename T> void destroy(std::unique_ptr<T>& screen, T*& reference) {
 
 } // namespace
 
+namespace {
+
+// For the start-up benchmark: no logo wait, and the program ends at the main screen's
+// first paint, so only the start-up work is timed.
+bool benchmarkRun() {
+    return qEnvironmentVariableIsSet("GRIMVALE_STARTUP_BENCH");
+}
+
+class QuitAtFirstPaint : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return false;
+    }
+};
+
+} // namespace
+
 int runLauncher(Application& app) {
     SingleInstance guard;
     auto main = create(fMain, &guard);
@@ -56,6 +77,8 @@ int runLauncher(Application& app) {
     QCoreApplication::processEvents(); // map the window before painting it
     fSplash->repaint();
     auto logo = create(fLogo);
+    if (benchmarkRun())
+        QTimer::singleShot(0, fLogo, &QWidget::close);
     fLogo->exec();
     fLogo->hide();
     fSplash->repaint();
@@ -72,6 +95,9 @@ int runLauncher(Application& app) {
         fSplash->hide();
         destroy(splash, fSplash);
     });
+    QuitAtFirstPaint quitAtFirstPaint;
+    if (benchmarkRun())
+        fMain->installEventFilter(&quitAtFirstPaint);
     fMain->show();
     int code = app.exec();
 

@@ -18,7 +18,7 @@ TfSplash::TfSplash() : Screen(nullptr, {420, 160}) {
     makeLabel(this, {10, 140, 182, 16}, QString::fromUtf8("\u00A9 Corvantis Software, all rights reserved"),
               Qt::yellow, sansFont(13));
     makeLabel(this, {234, 5, 126, 16}, "Quake Tip of the Day", Qt::red, sansFont(13));
-    lTip = makeLabel(this, {232, 24, 185, 129}, "lTip", Qt::white, sansFont(11));
+    lTip = makeLabel(this, {232, 24, 185, 129}, "lTip", Qt::white, sansFont(11), LabelSize::Fixed);
     lTip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     makeLabel(this, {26, 123, 160, 18}, "Please Wait, loading ...", Qt::cyan, sansFont(16));
     Application::guarded([this] { background = loadPicture("images\\fsplash.bmp"); });

@@ -29,7 +29,7 @@ void writePictures(const fs::path& cd) {
     writeBmp(images / "fsplash.bmp", backdrop(420, 160, "GRIMVALE", ""), 8);
     writeBmp(cd / "logo.bmp", backdrop(640, 480, "CORVANTIS", "presents  GRIMVALE"), 8);
     writeBmp(images / "fdemo.bmp", backdrop(640, 480, "THANK YOU", "Grimvale is waiting for your return"), 8);
-    writeBmp(images / "fview.bmp", backdrop(640, 480, "GRIMVALE", ""), 8);
+    writeBmp(images / "fview.bmp", backdrop(640, 480, "", ""), 8);
     writeBmp(images / "fbrief.bmp", backdrop(640, 480, "MISSION BRIEFING", "Eastern Survey Directorate"), 8);
     const struct {
         const char* word;

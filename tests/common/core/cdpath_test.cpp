@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class CdPathTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/grimvale-cdpath-XXXXXX";
         root = ::mkdtemp(pattern);

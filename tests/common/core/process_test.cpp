@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ProcessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/grimvale-process-XXXXXX";
         dir = ::mkdtemp(pattern);
@@ -44,13 +44,15 @@ protected:
 
 TEST_F(ProcessTest, ArgumentsArriveUnchangedInTheWorkingFolder) {
     fs::path log = dir / "log";
-    fs::path prog = script("prog", "for a in \"$@\"; do echo \"[$a]\"; done > " + log.string() +
-                                       ".tmp; pwd >> " + log.string() + ".tmp; mv " + log.string() + ".tmp " +
-                                       log.string() + "\n");
+    fs::path prog =
+        script("prog", "for a in \"$@\"; do echo \"[$a]\"; done > " + log.string() + ".tmp; pwd >> " +
+                           log.string() + ".tmp; mv " + log.string() + ".tmp " + log.string() + "\n");
     fs::create_directories(dir / "work dir é");
-    auto result = common::startDetached({prog, {"-game", "grimvale", "a b", "$(x)", "'q'", ""}, dir / "work dir é"});
+    auto result =
+        common::startDetached({prog, {"-game", "grimvale", "a b", "$(x)", "'q'", ""}, dir / "work dir é"});
     ASSERT_TRUE(result.started) << result.error;
-    EXPECT_EQ(waitFor(log), "[-game]\n[grimvale]\n[a b]\n[$(x)]\n['q']\n[]\n" + (dir / "work dir é").string() + "\n");
+    EXPECT_EQ(waitFor(log),
+              "[-game]\n[grimvale]\n[a b]\n[$(x)]\n['q']\n[]\n" + (dir / "work dir é").string() + "\n");
 }
 
 TEST_F(ProcessTest, FailuresSayWhy) {

@@ -18,7 +18,7 @@ using launcher::core::SettingsStore;
 namespace {
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/grimvale-settings-XXXXXX";
         dir = ::mkdtemp(pattern);
@@ -47,10 +47,12 @@ TEST_F(SettingsTest, OpeningCreatesTheFileAndReadsGiveTheDefault) {
 
 TEST_F(SettingsTest, AnyTitleRoundTripsAsASection) {
     const std::string titles[] = {
-        "Plain",        "with/slash",     "back\\slash",     "a=b",         "[bracketed]", "semi;colon",
-        "\"quoted\"",   "  leading",      "trailing  ",      "\tTab",       "caf\xE9",     "\xD0\xBC\xD0\xB8\xD1\x80",
-        "#hash",        "]",              "[",               "line\nbreak", "cr\r",        "\\x41",
-        "a]b[c",        " ",              "=",               "",
+        "Plain",       "with/slash", "back\\slash", "a=b",
+        "[bracketed]", "semi;colon", "\"quoted\"",  "  leading",
+        "trailing  ",  "\tTab",      "caf\xE9",     "\xD0\xBC\xD0\xB8\xD1\x80",
+        "#hash",       "]",          "[",           "line\nbreak",
+        "cr\r",        "\\x41",      "a]b[c",       " ",
+        "=",           "",
     };
     {
         auto store = SettingsStore::open(file);
@@ -107,7 +109,8 @@ TEST_F(SettingsTest, DeleteSectionRemovesEverythingInItAndNothingElse) {
 TEST_F(SettingsTest, ADamagedFileKeepsWhatCanStillBeRead) {
     fs::create_directories(file.parent_path());
     std::string damaged = "[Main]\nQuakeDir=/games/quake/\n\x01\x02garbage\xff no equals\n=\n[Cut Sect";
-    damaged += std::string("\0\0\0", 3) + "\n[Level]\nLevelFileName=gv2\nFile1=/q/x\nFile2=/q/y\n[Trunc]\nLevelFile";
+    damaged +=
+        std::string("\0\0\0", 3) + "\n[Level]\nLevelFileName=gv2\nFile1=/q/x\nFile2=/q/y\n[Trunc]\nLevelFile";
     std::ofstream(file, std::ios::binary) << damaged;
     auto store = SettingsStore::open(file);
     EXPECT_EQ(store.readString("Main", "QuakeDir"), "/games/quake/");
@@ -142,8 +145,10 @@ TEST_F(SettingsTest, AFailedWriteNamesTheFileAndTheReason) {
     fs::create_directories(file.parent_path());
     auto store = SettingsStore::open(file);
     // Root writes into any folder whatever its mode: make the file system read-only instead.
-    const bool mounted = ::geteuid() == 0 &&
-                         std::system(("mount -t tmpfs -o ro,size=64k tmpfs '" + file.parent_path().string() + "'").c_str()) == 0;
+    const bool mounted =
+        ::geteuid() == 0 &&
+        std::system(("mount -t tmpfs -o ro,size=64k tmpfs '" + file.parent_path().string() + "'").c_str()) ==
+            0;
     if (!mounted)
         ::chmod(file.parent_path().c_str(), 0500);
     store.writeString("Main", "Version", "Demo 1.0");

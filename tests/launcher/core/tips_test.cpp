@@ -27,7 +27,9 @@ TEST(ChooseTip, WorkedExample) {
         EXPECT_EQ(chooseTipIn(file, c.r), std::string(98, c.line)) << c.r;
 }
 
-TEST(ChooseTip, ZeroGivesTheEmptyText) { EXPECT_EQ(chooseTipIn(workedExample(), 0.0), ""); }
+TEST(ChooseTip, ZeroGivesTheEmptyText) {
+    EXPECT_EQ(chooseTipIn(workedExample(), 0.0), "");
+}
 
 TEST(ChooseTip, ExactMultipleOf128AndOneMoreBehaveAlike) {
     // 256 bytes: a 200-byte line then a 54-byte line; B = 2 for 256 and 257 bytes.

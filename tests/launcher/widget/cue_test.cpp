@@ -11,10 +11,12 @@ using launcher::platform::PlayerMode;
 
 namespace {
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 class PlayCueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testsupport::enterSampleCd();
         main = std::make_unique<TfMain>(nullptr);

@@ -17,10 +17,12 @@ using namespace launcher;
 
 namespace {
 
-bool sameImage(const QPixmap& a, const QPixmap& b) { return a.toImage() == b.toImage(); }
+bool sameImage(const QPixmap& a, const QPixmap& b) {
+    return a.toImage() == b.toImage();
+}
 
 class MainScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testsupport::enterSampleCd();
         testsupport::reports().clear();

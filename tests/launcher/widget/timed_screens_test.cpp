@@ -34,8 +34,16 @@ TEST(TimedScreens, ClicksAndKeys) {
         std::function<void(QWidget*)> act;
         bool closes;
     } cases[] = {
-        {"left click", [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, {50, 50}); }, true},
-        {"right click", [](QWidget* w) { QTest::mouseClick(w, Qt::RightButton, {}, {50, 50}); }, false},
+        {"left click",
+         [](QWidget* w) {
+             QTest::mouseClick(w, Qt::LeftButton, {}, {50, 50});
+         },
+         true},
+        {"right click",
+         [](QWidget* w) {
+             QTest::mouseClick(w, Qt::RightButton, {}, {50, 50});
+         },
+         false},
         {"space", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); }, true},
         {"letter", [](QWidget* w) { QTest::keyClick(w, Qt::Key_A); }, true},
         {"escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }, true},

@@ -1,0 +1,111 @@
+// Drives the launcher core's long operations for the comparison scripts, with live
+// progress, paint and cue callbacks standing in for a screen.
+//   maketree DIR FANOUT DEPTH         a tree of empty folders
+//   walk ROOT SETTINGS                a full Quake search of ROOT (finds nothing)
+//   makelevel CD MEGABYTES FILES FOLDERS
+//                                     CD/levels.csv and CD/levels/big with the level
+//   install CD QUAKE SETTINGS         installs the level "Big" into the Quake folder
+#include "launcher/core/catalogue.h"
+#include "launcher/core/installer.h"
+#include "launcher/core/locator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace launcher::core;
+
+namespace {
+
+struct CountingFeedback : Feedback {
+    int position = 0;
+    long steps = 0, paints = 0, cues = 0;
+    std::string status;
+    void setStatus(const std::string& text) override { status = text; }
+    int progress() const override { return position; }
+    void setProgress(int p) override {
+        position = p;
+        ++steps;
+    }
+    void repaint() override { ++paints; }
+    void playCue(const std::string&) override { ++cues; }
+};
+
+struct NoView : CatalogueView {
+    void clearList(LevelList) override {}
+    void addToList(LevelList, const std::string&) override {}
+    std::optional<std::string> selectFirst(LevelList) override { return std::nullopt; }
+    void setDirectoryText(const std::string&) override {}
+    void setAuthorLines(const std::vector<std::string>&) override {}
+    void setDescriptionLines(const std::vector<std::string>&) override {}
+    void repaint() override {}
+};
+
+void makeTree(const fs::path& dir, int fanout, int depth) {
+    if (depth == 0)
+        return;
+    for (int i = 0; i < fanout; ++i) {
+        fs::path sub = dir / std::to_string(i);
+        fs::create_directory(sub);
+        makeTree(sub, fanout, depth - 1);
+    }
+}
+
+void makeLevel(const fs::path& cd, long megabytes, int files, int folders) {
+    fs::path level = cd / "levels" / "big";
+    long bytesPerFile = megabytes * 1024 * 1024 / files;
+    std::string block(bytesPerFile, '\0');
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = char((i * 2654435761u) >> 13);
+    for (int f = 0; f < files; ++f) {
+        fs::path folder = level / ("folder" + std::to_string(f % folders));
+        fs::create_directories(folder);
+        std::ofstream(folder / ("file" + std::to_string(f) + ".bsp"), std::ios::binary) << block;
+    }
+    std::ofstream(cd / "levels.csv", std::ios::binary)
+        << "Title,Directory,DirSize,LevelName\r\nBig,big," << megabytes * 1024 * 1024 << ",big1\r\n";
+}
+
+int usage() {
+    std::fputs("usage: grimvale_core_bench maketree|walk|makelevel|install ...\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return usage();
+    const std::string& command = args[0];
+    if (command == "maketree" && args.size() == 4) {
+        fs::create_directories(args[1]);
+        makeTree(args[1], std::stoi(args[2]), std::stoi(args[3]));
+    } else if (command == "walk" && args.size() == 3) {
+        CountingFeedback ui;
+        std::string found = searchForQuake("", {args[2], {args[1]}, ""}, ui);
+        std::fprintf(stderr, "walk: %ld steps, %ld paints, %ld cues%s\n", ui.steps, ui.paints, ui.cues,
+                     found.empty() ? "" : " (found Quake)");
+    } else if (command == "makelevel" && args.size() == 5) {
+        makeLevel(args[1], std::stol(args[2]), std::stoi(args[3]), std::stoi(args[4]));
+    } else if (command == "install" && args.size() == 4) {
+        CountingFeedback ui;
+        NoView view;
+        Catalogue catalogue(args[1]);
+        catalogue.loadLevels("levels", args[3], view);
+        std::string quakeDir = fs::path(args[2]).string() + "/";
+        InstallSetup setup{catalogue, view, ui, quakeDir, {args[3], {}, ""}};
+        if (!install(setup, "Big")) {
+            std::fprintf(stderr, "install: not installed (%s)\n", ui.status.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "install: %ld steps, %ld paints\n", ui.steps, ui.paints);
+    } else {
+        return usage();
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/process.h"
+#include "demobrowser/core/entry.h"
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::core {
+
+enum class Action { Install, Run, Explore };
+
+// A demo's command line as a start request: split by the Windows rules, the program
+// looked up in the demo's folder (backslashes as separators, case ignored, ".exe"
+// added when the name has no extension and only that form exists), then on the PATH.
+// Runs in `folder`; the wine rule for Windows programs applies when it starts.
+std::optional<common::LaunchRequest> commandRequest(std::string_view commandLine,
+                                                    const std::filesystem::path& folder);
+
+// What an action starts for a demo; none when the demo lacks the command, or for
+// Explore when no file manager opener is on the PATH.
+std::optional<common::LaunchRequest> actionRequest(const DemoEntry& entry, Action action);
+
+using Launcher = std::function<common::LaunchResult(const common::LaunchRequest&)>;
+
+// Runs `action` on the demo at list position `selection` (-1: none, nothing happens).
+// A start that fails stays silent; the result is only for tests.
+bool performAction(const std::vector<DemoEntry>& catalogue, int selection, Action action,
+                   const Launcher& launch = common::startDetached);
+
+} // namespace vantrel::core

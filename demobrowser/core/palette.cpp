@@ -1,0 +1,74 @@
+#include "demobrowser/core/palette.h"
+
+#include <algorithm>
+
+namespace vantrel::core {
+namespace {
+constexpr int kStatic = 10; // fixed entries at each end
+} // namespace
+
+SystemPalette256::SystemPalette256() {
+    entries_.fill(qRgb(0, 0, 0));
+    for (int i = 0; i < kStatic; ++i) {
+        entries_[i] = qRgb(i * 20, i * 20, i * 20);
+        entries_[255 - i] = qRgb(255 - i * 20, 255 - i * 20, 255 - i * 20);
+    }
+}
+
+int SystemPalette256::realize(const Palette& palette, bool background) {
+    int changed = 0;
+    auto put = [&](int slot, QRgb colour) {
+        if (entries_[slot] != colour) {
+            entries_[slot] = colour;
+            ++changed;
+        }
+    };
+    const int last = 256 - kStatic;
+    if (!background) {
+        int slot = kStatic;
+        for (QRgb colour : palette) {
+            if (slot == last)
+                break;
+            put(slot++, colour);
+        }
+        foregroundEnd_ = slot;
+        return changed;
+    }
+    int slot = foregroundEnd_;
+    for (QRgb colour : palette) {
+        if (slot == last)
+            break;
+        if (std::find(entries_.begin(), entries_.begin() + slot, colour) == entries_.begin() + slot &&
+            std::find(entries_.begin() + last, entries_.end(), colour) == entries_.end())
+            put(slot++, colour);
+    }
+    return changed;
+}
+
+CurrentPalette::CurrentPalette(PaletteDisplay& display, std::function<void()> invalidate)
+    : display_(display), invalidate_(std::move(invalidate)) {}
+
+const Palette* CurrentPalette::set(const Palette* palette) {
+    const Palette* previous = current_;
+    current_ = palette;
+    realize();
+    return previous;
+}
+
+bool CurrentPalette::realize(bool background) {
+    // A palette without entries (a true-colour picture) cannot be selected: nothing to realise.
+    if (!current_ || current_->empty())
+        return false;
+    if (display_.realize(*current_, background) == 0)
+        return false;
+    if (invalidate_)
+        invalidate_();
+    return true;
+}
+
+void CurrentPalette::paletteChanged(bool byThisDialog) {
+    if (!byThisDialog)
+        realize(true);
+}
+
+} // namespace vantrel::core

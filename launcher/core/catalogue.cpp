@@ -1,0 +1,80 @@
+#include "launcher/core/catalogue.h"
+
+#include "common/cdpath.h"
+#include "launcher/core/settings.h"
+#include "launcher/core/text.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace launcher::core {
+
+void Catalogue::loadLevels(const std::string& name, const fs::path& settingsFile, CatalogueView& view) {
+    fs::path file = common::resolveCdPath(name + ".csv", cdRoot_);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || name == catalogueName_)
+        return;
+    SettingsStore store = SettingsStore::open(settingsFile);
+    catalogueName_ = name;
+    view.clearList(LevelList::Available);
+    table_.open(file);
+    for (table_.first(); !table_.eof(); table_.next()) {
+        std::string title = table_.fieldByName("Title");
+        bool installed = !store.readString(title, "LevelFileName").empty();
+        view.addToList(installed ? LevelList::Installed : LevelList::Available, title);
+    }
+    loaded_ = true;
+    auto first = view.selectFirst(LevelList::Available);
+    if (!first)
+        first = view.selectFirst(LevelList::Installed);
+    if (first)
+        showLevel(*first, view);
+    view.repaint();
+    store.release();
+}
+
+void Catalogue::showLevel(const std::string& title, CatalogueView& view) {
+    if (!loaded_)
+        return;
+    table_.locate("Title", title);
+    view.setDirectoryText(lowerBytes(cdDir_ + "/" + catalogueName_ + "/" + table_.fieldByName("Directory")));
+    authorFile_ = table_.fieldByName("AuthorFile");
+    descFile_ = table_.fieldByName("DescFile");
+    screenFile_ = table_.fieldByName("ScreenFile");
+    if (authorFile_.empty())
+        view.setAuthorLines({"Anonymous"});
+    else
+        view.setAuthorLines(readText(authorFile_));
+    if (descFile_.empty())
+        view.setDescriptionLines({"No description available."});
+    else
+        view.setDescriptionLines(readText(descFile_));
+}
+
+void Catalogue::freeLevels() {
+    table_.close();
+    loaded_ = false;
+}
+
+std::vector<std::string> Catalogue::readText(const std::string& baseName) const {
+    std::string dataName = catalogueName_ + "\\desc\\" + baseName + ".txt";
+    std::ifstream in(common::resolveCdPath(dataName, cdRoot_), std::ios::binary);
+    if (!in)
+        throw CatalogueError("Cannot open file " + dataName);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw CatalogueError("Cannot read file " + dataName);
+    return splitLines(bytes);
+}
+
+std::string currentCdDir() {
+    std::error_code ec;
+    std::string dir = fs::current_path(ec).string();
+    if (!dir.empty() && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+} // namespace launcher::core

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "launcher/core/csvtable.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace launcher::core {
+
+// A catalogue text (author or description) that cannot be read.
+class CatalogueError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class LevelList { Available, Installed };
+
+// The install screen's two lists and details panel, as the catalogue fills them.
+// Texts are bytes; the screen decodes them as Windows-1252.
+class CatalogueView {
+  public:
+    virtual ~CatalogueView() = default;
+    virtual void clearList(LevelList list) = 0;
+    // The list keeps itself sorted without regard to case; a title may be added twice.
+    virtual void addToList(LevelList list, const std::string& title) = 0;
+    // Makes the first entry of the list the current one and returns its title; nothing
+    // when the list is empty.
+    virtual std::optional<std::string> selectFirst(LevelList list) = 0;
+    virtual void setDirectoryText(const std::string& text) = 0; // already in lower case
+    virtual void setAuthorLines(const std::vector<std::string>& lines) = 0;
+    virtual void setDescriptionLines(const std::vector<std::string>& lines) = 0;
+    virtual void repaint() = 0;
+};
+
+// The level catalogue ("levels.csv" and the "levels" folder of the CD). Data names are
+// resolved below `cdRoot` (the current folder when empty) without regard to case.
+class Catalogue {
+  public:
+    explicit Catalogue(std::filesystem::path cdRoot = {}) : cdRoot_(std::move(cdRoot)) {}
+
+    // Loads `name`.csv once and sorts every title into the available or installed list by
+    // its "LevelFileName" in the settings store, then shows the first level. A missing
+    // file loads nothing. Throws CsvError / CatalogueError / SettingsError.
+    void loadLevels(const std::string& name, const std::filesystem::path& settingsFile, CatalogueView& view);
+    // Puts the table cursor on the first row of `title` (the installer reads DirSize,
+    // Directory and LevelName there) and fills the details panel. Throws CatalogueError
+    // naming a text that cannot be read; the panel keeps what it had from there on.
+    void showLevel(const std::string& title, CatalogueView& view);
+    void freeLevels();
+
+    bool loaded() const { return loaded_; }
+    const std::string& catalogueName() const { return catalogueName_; }
+    CsvTable& table() { return table_; }
+    const std::filesystem::path& cdRoot() const { return cdRoot_; }
+
+    // The current folder as the install screen takes it at every showing.
+    void setCdDir(std::string dir) { cdDir_ = std::move(dir); }
+    const std::string& cdDir() const { return cdDir_; }
+
+    // The names of the level shown last (ScreenFile is kept, no screen displays it).
+    const std::string& authorFile() const { return authorFile_; }
+    const std::string& descFile() const { return descFile_; }
+    const std::string& screenFile() const { return screenFile_; }
+
+  private:
+    std::vector<std::string> readText(const std::string& baseName) const;
+
+    std::filesystem::path cdRoot_;
+    CsvTable table_;
+    std::string catalogueName_;
+    bool loaded_ = false;
+    std::string cdDir_;
+    std::string authorFile_, descFile_, screenFile_;
+};
+
+// The current folder with one trailing "/" removed (the root "/" gives the empty text).
+std::string currentCdDir();
+
+} // namespace launcher::core

@@ -1,0 +1,155 @@
+#include "launcher/core/installer.h"
+
+#include "common/cdpath.h"
+#include "launcher/core/levelcopy.h"
+#include "launcher/core/settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace launcher::core {
+namespace {
+
+constexpr const char* kGameFolder = "Grimvale";
+constexpr const char* kGameName = "grimvale"; // as Quake is told with -game
+constexpr size_t kFailuresNamed = 10;
+
+int64_t wholeNumber(const std::string& text) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        throw InstallError("'" + text + "' is not a valid integer value");
+    return value;
+}
+
+// The Quake folder of this run, searched for once when none is remembered yet.
+std::string quakeFolder(InstallSetup& setup) {
+    if (setup.currentQuakeDir.empty())
+        setup.currentQuakeDir = searchForQuake(setup.currentQuakeDir, setup.search, setup.ui);
+    return setup.currentQuakeDir;
+}
+
+std::string describe(const std::string& title, const std::vector<CopyFailure>& failures) {
+    std::string text = "Some files of " + title + " could not be copied: ";
+    for (size_t i = 0; i < failures.size() && i < kFailuresNamed; ++i)
+        text += (i ? "; " : "") + failures[i].path + " (" + failures[i].reason + ")";
+    if (failures.size() > kFailuresNamed)
+        text += "; and " + std::to_string(failures.size() - kFailuresNamed) + " more";
+    return text;
+}
+
+[[noreturn]] void cannotCreate(const fs::path& folder, const std::error_code& ec) {
+    throw InstallError("Cannot create folder " + folder.string() + " (" + ec.message() + ")");
+}
+
+} // namespace
+
+std::optional<uint64_t> freeBytes(const std::string& folder) {
+    struct statvfs st {};
+    if (::statvfs(folder.c_str(), &st) != 0)
+        return std::nullopt;
+    return uint64_t(st.f_bavail) * uint64_t(st.f_frsize);
+}
+
+void makeGameFolder(const std::string& quakeDir) {
+    fs::path game = quakeDir + kGameFolder, alias = quakeDir + kGameName;
+    std::error_code ec;
+    if (!fs::is_directory(game, ec)) {
+        // A lower-case folder made by hand keeps its files: the game name then points to it.
+        if (fs::is_directory(alias, ec))
+            fs::create_directory_symlink(kGameName, game, ec);
+        else
+            fs::create_directory(game, ec);
+        if (ec)
+            cannotCreate(game, ec);
+    }
+    // On a file system that ignores case the alias is the game folder itself.
+    if (!fs::exists(fs::symlink_status(alias, ec))) {
+        fs::create_directory_symlink(kGameFolder, alias, ec);
+        if (ec)
+            cannotCreate(alias, ec);
+    }
+}
+
+bool install(InstallSetup& setup, const std::string& title) {
+    Catalogue& catalogue = setup.catalogue;
+    Feedback& ui = setup.ui;
+    if (!catalogue.loaded())
+        return false;
+    ui.playCue("guncock.wav");
+    std::string quake = quakeFolder(setup);
+    if (quake.empty())
+        return false;
+    ui.playCue("dsight.wav");
+    ui.setStatus("Installing level");
+    ui.setProgress(0);
+    makeGameFolder(quake);
+    std::string destinationBase = quake + kGameFolder + "/";
+
+    ui.setStatus("Installing " + title);
+    ui.setProgress((ui.progress() + 10) % 100);
+    catalogue.showLevel(title, setup.view);
+    ui.repaint();
+
+    CsvTable& row = catalogue.table();
+    int64_t needed = wholeNumber(row.fieldByName("DirSize"));
+    std::optional<uint64_t> free = setup.freeSpace(quake);
+    if (!free || needed >= int64_t(std::min<uint64_t>(*free, INT64_MAX))) {
+        ui.setStatus("Insufficient disk space");
+        ui.repaint();
+        ui.setProgress(0);
+        return false;
+    }
+    std::string directory = row.fieldByName("Directory");
+    if (!directory.empty()) {
+        std::string levelName = row.fieldByName("LevelName");
+        fs::path source =
+            common::resolveCdPath(catalogue.catalogueName() + "\\" + directory, catalogue.cdRoot());
+        LevelCopy copy(setup.search.settingsFile, title, ui);
+        copy.installFiles(source.string(), destinationBase + "maps");
+        if (!copy.failures().empty()) {
+            ui.setStatus("");
+            ui.setProgress(0);
+            throw IncompleteCopyError(describe(title, copy.failures()));
+        }
+        SettingsStore store = SettingsStore::open(setup.search.settingsFile);
+        store.writeString(title, "LevelFileName", levelName);
+        store.release();
+    }
+    ui.setStatus("");
+    ui.setProgress(0);
+    return true;
+}
+
+void uninstall(InstallSetup& setup, const std::string& title) {
+    Feedback& ui = setup.ui;
+    if (quakeFolder(setup).empty())
+        return;
+    SettingsStore store = SettingsStore::open(setup.search.settingsFile);
+    ui.playCue("dsight.wav");
+    ui.setProgress(0);
+    ui.setStatus("Uninstalling " + title);
+    ui.setProgress((ui.progress() + 10) % 100);
+    setup.catalogue.showLevel(title, setup.view);
+    ui.repaint();
+    ProgressStepper stepper(ui);
+    for (unsigned n = 1;; ++n) {
+        std::string file = store.readString(title, "File" + std::to_string(n));
+        if (file.empty())
+            break;
+        ::unlink(file.c_str()); // a file already gone changes nothing
+        stepper.step();
+    }
+    store.deleteSection(title);
+    ui.setStatus("");
+    ui.setProgress(0);
+    store.release();
+}
+
+} // namespace launcher::core

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "launcher/core/catalogue.h"
+#include "launcher/core/feedback.h"
+#include "launcher/core/locator.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace launcher::core {
+
+// Raised when the game folder cannot be made or DirSize is not a whole number.
+class InstallError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Some files of a level could not be copied completely. The level is not recorded as
+// installed (its copied files are, so that an uninstall removes them): treat it as an
+// install that returned false, then let the error reach the error report.
+class IncompleteCopyError : public InstallError {
+  public:
+    using InstallError::InstallError;
+};
+
+// Free bytes for an unprivileged user on the file system that holds `folder`; nothing
+// when it cannot be queried.
+std::optional<uint64_t> freeBytes(const std::string& folder);
+
+// What the install screen lends the installer. Folder texts end in "/".
+struct InstallSetup {
+    Catalogue& catalogue; // loaded by the install screen; the source is below its cdRoot()
+    CatalogueView& view;  // the details panel, refreshed for the level at work
+    Feedback& ui;
+    std::string& currentQuakeDir; // the main screen's CurrentQuakeDir
+    QuakeSearch search;           // install-screen variant (final status empty)
+    std::function<std::optional<uint64_t>(const std::string& folder)> freeSpace = freeBytes;
+};
+
+// Copies the level's folder below <Quake>/Grimvale/maps and records every file
+// ("File1"…) and its map name ("LevelFileName") in the level's section. False when
+// nothing was done: no catalogue, no Quake folder, or "Insufficient disk space" (left
+// in the status line). True also for a level with no Directory (nothing copied or
+// recorded). Throws IncompleteCopyError naming the files that failed, InstallError,
+// CatalogueError, CsvError, SettingsError.
+bool install(InstallSetup& setup, const std::string& title);
+
+// Deletes every recorded file of the level (failures ignored) and its section. Does
+// nothing when no Quake folder is found.
+void uninstall(InstallSetup& setup, const std::string& title);
+
+// The game folder "Grimvale" in `quakeDir`, reachable also as "grimvale" (the name Quake
+// is given): a relative symbolic link joins the two names. Throws InstallError.
+void makeGameFolder(const std::string& quakeDir);
+
+} // namespace launcher::core

@@ -1,0 +1,140 @@
+#include "launcher/core/locator.h"
+
+#include "common/cdpath.h"
+#include "launcher/core/settings.h"
+#include "launcher/core/text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace launcher::core {
+namespace {
+
+std::string asFolder(std::string path) {
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+struct Listing {
+    bool hasQuakeExe = false;
+    bool hasId1 = false;
+    std::vector<std::string> subfolders; // sorted by name, so the walk is repeatable
+};
+
+// One pass over the folder. A folder that cannot be read has no entries. Links are never
+// taken for folders, so a link cycle cannot trap the walk.
+Listing list(const std::string& folder) {
+    Listing out;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return out;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name.size() == 9 && equalNoCase(name, "quake.exe"))
+            out.hasQuakeExe = true;
+        else if (name.size() == 3 && equalNoCase(name, "id1"))
+            out.hasId1 = true;
+        if (name.front() == '.')
+            continue; // ".", ".." and hidden folders
+        bool isDir = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            isDir =
+                ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isDir)
+            out.subfolders.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(out.subfolders.begin(), out.subfolders.end());
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> defaultSearchRoots() {
+    std::vector<std::string> roots;
+    if (const char* env = std::getenv("GRIMVALE_QUAKE_ROOTS")) {
+        std::string_view rest = env;
+        while (!rest.empty()) {
+            size_t colon = rest.find(':');
+            if (colon != 0)
+                roots.emplace_back(rest.substr(0, colon));
+            rest.remove_prefix(colon == std::string_view::npos ? rest.size() : colon + 1);
+        }
+        return roots;
+    }
+    if (const char* home = std::getenv("HOME"); home && *home)
+        roots.emplace_back(home);
+    for (const char* root : {"/usr/local/games", "/usr/share/games", "/opt", "/media", "/mnt", "/run/media"})
+        roots.emplace_back(root);
+    return roots;
+}
+
+bool holdsQuakeExe(const std::string& folder) {
+    fs::path exe = common::findEntryNoCase(folder, "quake.exe");
+    std::error_code ec;
+    return !exe.empty() && fs::is_regular_file(exe, ec);
+}
+
+std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch& search, Feedback& ui) {
+    ui.setStatus("Searching for Quake");
+    ui.setProgress(0);
+    SettingsStore store = SettingsStore::open(search.settingsFile);
+    std::string candidate = currentQuakeDir.empty() ? store.readString("Main", "QuakeDir") : currentQuakeDir;
+
+    bool found = false;
+    std::string current;
+    if (!candidate.empty() && holdsQuakeExe(asFolder(candidate))) {
+        found = true;
+        current = asFolder(candidate);
+    } else {
+        std::vector<std::string> pending;
+        for (const auto& root : search.roots)
+            if (!root.empty() && isFolder(root))
+                pending.push_back(asFolder(root));
+        ProgressStepper stepper(ui);
+        if (!pending.empty()) {
+            current = pending.front();
+            pending.erase(pending.begin());
+            for (;;) {
+                Listing listing = list(current);
+                if (listing.hasQuakeExe) {
+                    found = listing.hasId1;
+                } else {
+                    stepper.step();
+                    for (auto& name : listing.subfolders)
+                        pending.push_back(current + name + '/');
+                }
+                bool ended = found || pending.empty();
+                if (!ended) {
+                    current = std::move(pending.back());
+                    pending.pop_back();
+                }
+                if (pending.size() % 10 == 0)
+                    ui.playCue("talk.wav");
+                if (ended)
+                    break;
+            }
+        }
+    }
+    // Also a failed walk leaves its last folder: the next search tries it first.
+    store.writeString("Main", "QuakeDir", current);
+    store.release();
+    ui.setStatus(search.finalStatus);
+    ui.setProgress(0);
+    return found ? current : std::string();
+}
+
+} // namespace launcher::core

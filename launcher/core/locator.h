@@ -1,0 +1,34 @@
+#pragma once
+
+#include "launcher/core/feedback.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace launcher::core {
+
+// Where and how a search for Quake runs. Folder texts end in "/".
+struct QuakeSearch {
+    std::filesystem::path settingsFile;
+    // Walked in the order of the drive rule: the first root's tree, then the others from
+    // the last to the second. Roots that are not folders are skipped.
+    std::vector<std::string> roots;
+    std::string finalStatus; // install screen: empty; run screen: "Ready"
+};
+
+// GRIMVALE_QUAKE_ROOTS (colon-separated) when set, else $HOME, /usr/local/games,
+// /usr/share/games, /opt, /media, /mnt, /run/media.
+std::vector<std::string> defaultSearchRoots();
+
+// The Quake folder ("…/" with "quake.exe" and "id1", both matched without regard to case)
+// or the empty text. `currentQuakeDir` (the folder remembered in this run) or the stored
+// "QuakeDir" is taken at once when it holds a file "quake.exe"; otherwise the roots are
+// walked depth-first, never entering hidden folders or symbolic links. "QuakeDir" is
+// stored at the end of every search. The caller keeps the result in its CurrentQuakeDir.
+std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch& search, Feedback& ui);
+
+// True when `folder` holds a file (or a link to one) named "quake.exe" in any case.
+bool holdsQuakeExe(const std::string& folder);
+
+} // namespace launcher::core

@@ -1,0 +1,124 @@
+#include "demobrowser/core/actions.h"
+
+#include "tests/demobrowser/fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vantrel::core;
+using vantrel::test::TempDir;
+using vantrel::test::writeFile;
+
+// A script that writes its working folder and each argument, one per line, to `log`.
+void writeLogger(const fs::path& script, const fs::path& log) {
+    writeFile(script, "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > '" +
+                          log.string() + ".tmp' && mv '" + log.string() + ".tmp' '" + log.string() + "'\n");
+    fs::permissions(script, fs::perms::owner_all, fs::perm_options::add);
+}
+
+std::string waitFor(const fs::path& file) {
+    for (int i = 0; i < 200 && !fs::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return vantrel::test::readFile(file);
+}
+
+// Puts a folder first on the PATH for the lifetime of the object.
+class PathFirst {
+  public:
+    explicit PathFirst(const fs::path& folder) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        setenv("PATH", (folder.string() + ":" + old_).c_str(), 1);
+    }
+    ~PathFirst() { setenv("PATH", old_.c_str(), 1); }
+
+  private:
+    std::string old_;
+};
+
+DemoEntry demoIn(const fs::path& folder, std::string install, std::string run) {
+    DemoEntry e;
+    e.folder = folder;
+    e.install = std::move(install);
+    e.run = std::move(run);
+    return e;
+}
+
+TEST(DemoActions, InstallAndRunStartInTheDemoFolderWithSplitArguments) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "My Demo";
+    writeLogger(folder / "install.sh", dir.path() / "install.log");
+    writeLogger(folder / "Run.sh", dir.path() / "run.log");
+    std::vector<DemoEntry> catalogue{
+        demoIn(folder, R"(install.sh --to "C:\Games\Star fall" a\\\"b "" 'x y')", "RUN.SH -level 1")};
+
+    EXPECT_TRUE(performAction(catalogue, 0, Action::Install));
+    EXPECT_EQ(waitFor(dir.path() / "install.log"),
+              folder.string() + "\n[--to]\n[C:\\Games\\Star fall]\n[a\\\"b]\n[]\n['x]\n[y']\n");
+    // The program's name is matched without regard to case.
+    EXPECT_TRUE(performAction(catalogue, 0, Action::Run));
+    EXPECT_EQ(waitFor(dir.path() / "run.log"), folder.string() + "\n[-level]\n[1]\n");
+}
+
+TEST(DemoActions, ExploreOpensTheFolderAsOneArgument) {
+    TempDir dir;
+    const fs::path bin = dir.path() / "bin";
+    writeLogger(bin / "xdg-open", dir.path() / "open.log");
+    PathFirst path(bin);
+    const fs::path folder = dir.path() / "demo with spaces";
+    fs::create_directories(folder);
+    std::vector<DemoEntry> catalogue{demoIn(folder, "", "")};
+    EXPECT_TRUE(performAction(catalogue, 0, Action::Explore));
+    const std::string log = waitFor(dir.path() / "open.log");
+    EXPECT_NE(log.find("\n[" + folder.string() + "]\n"), std::string::npos) << log;
+}
+
+TEST(DemoActions, NothingHappensWithoutSelectionOrCommand) {
+    int starts = 0;
+    Launcher count = [&](const common::LaunchRequest&) {
+        ++starts;
+        return common::LaunchResult{true, {}};
+    };
+    std::vector<DemoEntry> catalogue{demoIn("/tmp", "", "")};
+    EXPECT_FALSE(performAction({}, -1, Action::Install, count));
+    EXPECT_FALSE(performAction({}, 0, Action::Explore, count));
+    EXPECT_FALSE(performAction(catalogue, -1, Action::Run, count));
+    EXPECT_FALSE(performAction(catalogue, 1, Action::Run, count));
+    EXPECT_FALSE(performAction(catalogue, 0, Action::Install, count));
+    EXPECT_FALSE(performAction(catalogue, 0, Action::Run, count));
+    EXPECT_EQ(starts, 0);
+}
+
+TEST(DemoActions, ACommandThatCannotStartIsSilent) {
+    TempDir dir;
+    std::vector<DemoEntry> catalogue{demoIn(dir.path(), "missing-program /x", "  ")};
+    EXPECT_FALSE(performAction(catalogue, 0, Action::Install));
+    EXPECT_FALSE(performAction(catalogue, 0, Action::Run));
+}
+
+TEST(CommandRequest, FindsTheProgramInTheDemoFolderThenOnThePath) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "demo";
+    writeFile(folder / "BIN" / "Setup.EXE", "MZ");
+    writeFile(folder / "play.exe", "MZ");
+    struct Case {
+        const char* line;
+        fs::path program;
+    };
+    for (const Case& c : {Case{"bin\\setup.exe /s", folder / "BIN" / "Setup.EXE"},
+                          Case{"\"bin\\Setup.exe\"", folder / "BIN" / "Setup.EXE"},
+                          Case{"play", folder / "play.exe"}, Case{"sh -c x", common::findOnPath("sh")}}) {
+        auto request = commandRequest(c.line, folder);
+        ASSERT_TRUE(request) << c.line;
+        EXPECT_EQ(request->program, c.program) << c.line;
+        EXPECT_EQ(request->workingFolder, folder);
+    }
+    EXPECT_FALSE(commandRequest("   ", folder));
+    EXPECT_FALSE(commandRequest("\"\" x", folder));
+}
+
+} // namespace

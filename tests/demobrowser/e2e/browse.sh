@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The real vantrel on the sample demos under Xvfb: the first demo shown at start, the
+# arrow keys changing the shown demo, Enter starting the install script in the demo's
+# folder with its arguments, Explore opening the folder, Escape ending the program. Screenshots stay in
+# build/test-output/ for a look.
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+shots=$bin/../test-output
+mkdir -p "$shots"
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -d "$bin/../sample/demos" ]; then
+    cp -r "$bin/../sample/demos" "$work/demos"
+else
+    "$bin/makecd" "$work/sample" >/dev/null
+    mv "$work/sample/demos" "$work/demos"
+fi
+# vantrel reads the folders beside itself: start it through a link among them.
+ln -sfn "$bin/vantrel" "$work/demos/vantrel"
+export VANTREL_DEMO_LOG=$work/demo.log
+# A file manager opener that only records what it was asked to open.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s"\n' "$work/opened.log" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH=$work/bin:$PATH
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The rows follow the folder listing's order; find the row of a demo folder.
+rowOf() {
+    local row=0 name
+    while read -r name; do
+        case $name in .*) continue ;; esac
+        [ -d "$work/demos/$name" ] && [ ! -L "$work/demos/$name" ] || continue
+        [ -n "$(find "$work/demos/$name" -maxdepth 1 -iname "$name.ini" -type f)" ] || continue
+        [ "$name" = "$1" ] && { echo "$row"; return; }
+        row=$((row + 1))
+    done < <(ls -f "$work/demos")
+    fail "no row for $1"
+}
+
+(cd "$work/demos" && exec ./vantrel) &
+pid=$!
+
+# The browser, not the scan notice: the window of that title that is larger.
+win=
+for _ in $(seq 100); do
+    # The notice may vanish between the search and the question.
+    for w in $(xdotool search --onlyvisible --name '^Corvantis Demos$' 2>/dev/null || true); do
+        width=$({ xdotool getwindowgeometry "$w" 2>/dev/null || true; } | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+        [ "${width:-0}" -gt 400 ] && win=$w
+    done
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+[ -n "$win" ] || fail "the browser did not appear"
+sleep 0.5
+import -window root "$shots/demobrowser-first.png"
+
+# Walk down to the full demo; every step changes what is shown.
+target=$(rowOf starfall)
+previous=$shots/demobrowser-first.png
+for i in $(seq "$target"); do
+    xdotool key Down
+    sleep 0.3
+    import -window root "$shots/demobrowser-step$i.png"
+    diff=$(compare -metric AE "$previous" "$shots/demobrowser-step$i.png" null: 2>&1 || true)
+    [ "${diff%% *}" != 0 ] || fail "Down did not change the shown demo at step $i"
+    previous=$shots/demobrowser-step$i.png
+done
+cp "$previous" "$shots/demobrowser-selected.png"
+
+xdotool key Return
+for _ in $(seq 50); do
+    [ -s "$VANTREL_DEMO_LOG" ] && break
+    sleep 0.1
+done
+expected=$(printf 'install\t%s\t--target\tC:\\Games\\Star fall\t/quiet' "$work/demos/starfall")
+grep -qxF "$expected" "$VANTREL_DEMO_LOG" || fail "install log: $(cat "$VANTREL_DEMO_LOG" 2>/dev/null)"
+
+# Explore: two tabs from the list (Install, then Explore) and the space bar.
+xdotool key Tab Tab space
+for _ in $(seq 50); do
+    [ -s "$work/opened.log" ] && break
+    sleep 0.1
+done
+[ "$(cat "$work/opened.log" 2>/dev/null)" = "$work/demos/starfall" ] ||
+    fail "xdg-open got: $(cat "$work/opened.log" 2>/dev/null)"
+
+# Starting a demo leaves the browser open; Escape ends it.
+kill -0 "$pid" || fail "the browser ended after Install"
+xdotool key Escape
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "Escape did not end the browser"
+wait "$pid" || fail "vantrel exited with an error"
+pid=
+echo "ok"

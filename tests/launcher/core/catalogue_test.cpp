@@ -1,0 +1,130 @@
+#include "launcher/core/catalogue.h"
+
+#include "fixtures.h"
+#include "launcher/core/settings.h"
+
+#include <gtest/gtest.h>
+
+using namespace launcher::core;
+using namespace launcher::core::testing;
+
+namespace {
+
+using Titles = std::vector<std::string>;
+
+class CatalogueTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    fs::path cd = dir.path() / "cd";
+    fs::path settings = dir.path() / "home" / "Grimvale.ini";
+    RecordingView view;
+
+    void SetUp() override {
+        writeFile(cd / "levels.csv", "Title,Directory,DirSize,LevelName,AuthorFile,DescFile,ScreenFile\r\n"
+                                     "\"Zeta Keep\",Zeta,100,zeta1,zauth,zdesc,zshot\r\n"
+                                     "\"alpha Gate\",ALPHA,100,alpha1,,,\r\n"
+                                     "\"Zeta Keep\",Other,5,zeta2,,,\r\n"
+                                     "\"Mid Hall\",mid,100,mid1,mauth,,\r\n");
+        writeFile(cd / "levels" / "desc" / "zauth.txt", "Ann Author\r\nann@example.org\r\n");
+        writeFile(cd / "levels" / "desc" / "ZDESC.TXT", "A keep.\r\n\r\nCold\xe9.");
+        writeFile(cd / "levels" / "desc" / "mauth.txt", "Mo");
+    }
+    void markInstalled(const std::string& title, const std::string& levelName) {
+        SettingsStore store = SettingsStore::open(settings);
+        store.writeString(title, "LevelFileName", levelName);
+        store.release();
+    }
+};
+
+TEST_F(CatalogueTest, SortsTitlesByStoreAndShowsFirstAvailable) {
+    markInstalled("Mid Hall", "mid1");
+    markInstalled("alpha Gate", ""); // an empty map name is not installed
+    Catalogue catalogue(cd);
+    catalogue.loadLevels("levels", settings, view);
+    EXPECT_TRUE(catalogue.loaded());
+    EXPECT_EQ(catalogue.catalogueName(), "levels");
+    EXPECT_EQ(view.lists[LevelList::Available], (Titles{"alpha Gate", "Zeta Keep", "Zeta Keep"}));
+    EXPECT_EQ(view.lists[LevelList::Installed], (Titles{"Mid Hall"}));
+    // Before the screen was ever shown CdDir is empty.
+    EXPECT_EQ(view.directory, "/levels/alpha");
+    EXPECT_EQ(view.author, Titles{"Anonymous"});
+    EXPECT_EQ(view.description, Titles{"No description available."});
+    EXPECT_GE(view.paints, 1);
+}
+
+TEST_F(CatalogueTest, EveryLevelInstalledShowsFirstInstalled) {
+    for (auto t : {"Zeta Keep", "alpha Gate", "Mid Hall"})
+        markInstalled(t, "m");
+    Catalogue catalogue(cd);
+    catalogue.loadLevels("levels", settings, view);
+    EXPECT_TRUE(view.lists[LevelList::Available].empty());
+    EXPECT_EQ(view.lists[LevelList::Installed].size(), 4u);
+    EXPECT_EQ(view.current[LevelList::Installed], 0u);
+    EXPECT_EQ(view.directory, "/levels/alpha");
+}
+
+TEST_F(CatalogueTest, DuplicateTitleUsesFirstRow) {
+    Catalogue catalogue(cd);
+    catalogue.loadLevels("levels", settings, view);
+    catalogue.setCdDir("/Media/CDROM");
+    catalogue.showLevel("Zeta Keep", view);
+    EXPECT_EQ(view.directory, "/media/cdrom/levels/zeta");
+    EXPECT_EQ(view.author, (Titles{"Ann Author", "ann@example.org"}));
+    EXPECT_EQ(view.description, (Titles{"A keep.", "", "Cold\xe9."}));
+    EXPECT_EQ(catalogue.table().fieldByName("LevelName"), "zeta1");
+    EXPECT_EQ(catalogue.screenFile(), "zshot");
+}
+
+TEST_F(CatalogueTest, UnknownTitleShowsDefaults) {
+    Catalogue catalogue(cd);
+    catalogue.loadLevels("levels", settings, view);
+    catalogue.setCdDir("/CD");
+    catalogue.showLevel("Nowhere", view);
+    EXPECT_EQ(view.directory, "/cd/levels/");
+    EXPECT_EQ(view.author, Titles{"Anonymous"});
+    EXPECT_EQ(view.description, Titles{"No description available."});
+}
+
+TEST_F(CatalogueTest, MissingTextIsAnErrorNamingTheFile) {
+    writeFile(cd / "levels.csv", "Title,Directory,AuthorFile,DescFile\r\nA,a,,gone\r\n");
+    Catalogue catalogue(cd);
+    try {
+        catalogue.loadLevels("levels", settings, view);
+        FAIL() << "no error";
+    } catch (const CatalogueError& e) {
+        EXPECT_NE(std::string(e.what()).find("gone.txt"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(view.author, Titles{"Anonymous"}); // filled before the failing text
+    EXPECT_TRUE(view.description.empty());
+}
+
+TEST_F(CatalogueTest, MissingCatalogueLoadsNothingAndLoadsOnce) {
+    Catalogue catalogue(cd);
+    catalogue.loadLevels("nothere", settings, view);
+    EXPECT_FALSE(catalogue.loaded());
+    EXPECT_TRUE(view.lists[LevelList::Available].empty());
+    catalogue.showLevel("Zeta Keep", view); // nothing loaded: nothing shown
+    EXPECT_TRUE(view.directory.empty());
+
+    catalogue.loadLevels("levels", settings, view);
+    view.lists.clear();
+    catalogue.loadLevels("levels", settings, view); // same name: already loaded
+    EXPECT_TRUE(view.lists.empty());
+    EXPECT_TRUE(fs::exists(settings)); // opening the store creates it
+
+    catalogue.freeLevels();
+    EXPECT_FALSE(catalogue.loaded());
+    EXPECT_TRUE(catalogue.table().eof());
+}
+
+TEST(CatalogueCdDir, DropsOneTrailingSlash) {
+    TempDir dir;
+    auto before = fs::current_path();
+    fs::current_path(dir.path());
+    EXPECT_EQ(currentCdDir(), dir.path().string());
+    fs::current_path("/");
+    EXPECT_EQ(currentCdDir(), "");
+    fs::current_path(before);
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#pragma once
+
+// Small helpers shared by the launcher core tests: a temporary folder, files in it, and
+// recording stand-ins for the screens.
+
+#include "launcher/core/catalogue.h"
+#include "launcher/core/feedback.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace launcher::core::testing {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "grimvale-core-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+    // The folder as a locator folder text, ending in "/".
+    std::string folder(const std::string& sub = {}) const {
+        return (sub.empty() ? path_ : path_ / sub).string() + "/";
+    }
+
+  private:
+    fs::path path_;
+};
+
+inline void writeFile(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+inline std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A folder that the locator accepts: "quake.exe" and "id1" in it.
+inline void makeQuake(const fs::path& folder, const char* exe = "quake.exe", const char* id1 = "id1") {
+    writeFile(folder / exe, "#!/bin/sh\n");
+    fs::create_directories(folder / id1);
+}
+
+struct RecordingFeedback : Feedback {
+    std::vector<std::string> statuses;
+    std::vector<std::string> cues;
+    int position = 0;
+    int steps = 0; // setProgress calls
+    int paints = 0;
+
+    void setStatus(const std::string& text) override { statuses.push_back(text); }
+    int progress() const override { return position; }
+    void setProgress(int p) override {
+        EXPECT_GE(p, 0);
+        EXPECT_LE(p, 100);
+        position = p;
+        ++steps;
+    }
+    void repaint() override { ++paints; }
+    void playCue(const std::string& name) override { cues.push_back(name); }
+    int count(const std::string& cue) const { return int(std::count(cues.begin(), cues.end(), cue)); }
+    std::string status() const { return statuses.empty() ? std::string("<none>") : statuses.back(); }
+};
+
+// The two lists as sorted lists that ignore case, and the details panel.
+struct RecordingView : CatalogueView {
+    std::map<LevelList, std::vector<std::string>> lists;
+    std::map<LevelList, std::optional<size_t>> current;
+    std::string directory;
+    std::vector<std::string> author, description;
+    int paints = 0;
+
+    void clearList(LevelList list) override { lists[list].clear(); }
+    void addToList(LevelList list, const std::string& title) override {
+        auto& l = lists[list];
+        auto lower = [](std::string s) {
+            for (auto& c : s)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            return s;
+        };
+        auto at =
+            std::upper_bound(l.begin(), l.end(), title,
+                             [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+        l.insert(at, title);
+    }
+    std::optional<std::string> selectFirst(LevelList list) override {
+        if (lists[list].empty())
+            return std::nullopt;
+        current[list] = 0;
+        return lists[list].front();
+    }
+    void setDirectoryText(const std::string& text) override { directory = text; }
+    void setAuthorLines(const std::vector<std::string>& lines) override { author = lines; }
+    void setDescriptionLines(const std::vector<std::string>& lines) override { description = lines; }
+    void repaint() override { ++paints; }
+};
+
+} // namespace launcher::core::testing

@@ -1,0 +1,221 @@
+#include "launcher/core/installer.h"
+
+#include "fixtures.h"
+#include "launcher/core/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace launcher::core;
+using namespace launcher::core::testing;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class InstallerTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    fs::path cd = dir.path() / "cd";
+    fs::path quake = dir.path() / "games" / "quake";
+    fs::path settings = dir.path() / "Grimvale.ini";
+    RecordingFeedback ui;
+    RecordingView view;
+    Catalogue catalogue{cd};
+    std::string currentQuakeDir;
+    uint64_t free = uint64_t(1) << 40;
+    InstallSetup setup{catalogue,
+                       view,
+                       ui,
+                       currentQuakeDir,
+                       {settings, {dir.folder("games")}, ""},
+                       [this](const std::string&) { return std::optional<uint64_t>(free); }};
+
+    void SetUp() override {
+        writeFile(cd / "levels.csv", "Title,Directory,DirSize,LevelName\r\n"
+                                     "Keep,Keep,1000,keep1\r\n"
+                                     "Empty,,10,empty1\r\n"
+                                     "Odd,Keep,12x,odd1\r\n");
+        writeFile(cd / "levels" / "Keep" / "a.bsp", "aaa");
+        writeFile(cd / "levels" / "Keep" / "sub" / "b.bsp", std::string(70000, 'b'));
+        writeFile(cd / "levels" / "Keep" / "sub" / "c.wav", "c");
+        writeFile(cd / "levels" / "Keep" / "z.txt", "z");
+        makeQuake(quake);
+        catalogue.loadLevels("levels", settings, view);
+        ASSERT_TRUE(catalogue.loaded());
+    }
+    std::string game(const std::string& rest) const { return (quake / "Grimvale" / rest).string(); }
+    std::string value(const std::string& section, const std::string& name) const {
+        return SettingsStore::open(settings).readString(section, name);
+    }
+    Strings files(const std::string& title) const {
+        SettingsStore store = SettingsStore::open(settings);
+        Strings out;
+        for (int n = 1; !store.readString(title, "File" + std::to_string(n)).empty(); ++n)
+            out.push_back(store.readString(title, "File" + std::to_string(n)));
+        return out;
+    }
+};
+
+TEST_F(InstallerTest, CopiesTreeNumberingFilesAcrossFolders) {
+    ASSERT_TRUE(install(setup, "Keep"));
+    EXPECT_EQ(currentQuakeDir, quake.string() + "/");
+    EXPECT_EQ(files("Keep"), (Strings{game("maps/a.bsp"), game("maps/sub/b.bsp"), game("maps/sub/c.wav"),
+                                      game("maps/z.txt")}));
+    EXPECT_EQ(readFile(game("maps/sub/b.bsp")), std::string(70000, 'b'));
+    EXPECT_EQ(readFile(game("maps/a.bsp")), "aaa");
+    EXPECT_EQ(value("Keep", "LevelFileName"), "keep1");
+    // Quake is told "-game grimvale": the lower-case name reaches the same folder.
+    EXPECT_EQ(readFile(quake / "grimvale" / "maps" / "z.txt"), "z");
+    EXPECT_TRUE(fs::is_symlink(quake / "grimvale"));
+    EXPECT_EQ(ui.status(), "");
+    EXPECT_EQ(ui.position, 0);
+    EXPECT_TRUE(std::find(ui.statuses.begin(), ui.statuses.end(), "Installing Keep") != ui.statuses.end());
+}
+
+TEST_F(InstallerTest, CueOrderOfInstallAndUninstall) {
+    currentQuakeDir = quake.string() + "/";
+    ASSERT_TRUE(install(setup, "Keep"));
+    EXPECT_EQ(ui.cues, (Strings{"guncock.wav", "dsight.wav"}));
+    ui.cues.clear();
+    uninstall(setup, "Keep");
+    EXPECT_EQ(ui.cues, (Strings{"dsight.wav"}));
+}
+
+TEST_F(InstallerTest, FreeSpaceMustExceedDirSize) {
+    struct Case {
+        std::optional<uint64_t> free;
+        bool installs;
+    };
+    for (auto c : {Case{1000, false}, Case{999, false}, Case{std::nullopt, false}, Case{1001, true},
+                   Case{uint64_t(5) << 32, true}}) {
+        SCOPED_TRACE(c.free ? std::to_string(*c.free) : "no answer");
+        setup.freeSpace = [&](const std::string&) { return c.free; };
+        EXPECT_EQ(install(setup, "Keep"), c.installs);
+        EXPECT_EQ(fs::exists(game("maps/a.bsp")), c.installs);
+        EXPECT_EQ(!value("Keep", "LevelFileName").empty(), c.installs);
+        EXPECT_EQ(ui.status(), c.installs ? "" : "Insufficient disk space");
+        EXPECT_EQ(ui.position, 0);
+    }
+}
+
+TEST_F(InstallerTest, DirSizeNotAWholeNumberIsAnError) {
+    EXPECT_THROW(install(setup, "Odd"), InstallError);
+    EXPECT_FALSE(fs::exists(game("maps")));
+}
+
+TEST_F(InstallerTest, EmptyDirectoryCopiesAndRecordsNothing) {
+    EXPECT_TRUE(install(setup, "Empty"));
+    EXPECT_FALSE(fs::exists(game("maps")));
+    EXPECT_EQ(value("Empty", "LevelFileName"), "");
+}
+
+TEST_F(InstallerTest, NothingWithoutCatalogueOrQuake) {
+    fs::remove(quake / "quake.exe");
+    EXPECT_FALSE(install(setup, "Keep"));
+    EXPECT_EQ(currentQuakeDir, "");
+    ASSERT_FALSE(ui.cues.empty());
+    EXPECT_EQ(ui.cues.front(), "guncock.wav");
+    EXPECT_EQ(ui.count("dsight.wav"), 0);
+    ui.cues.clear();
+    uninstall(setup, "Keep");
+    EXPECT_EQ(ui.count("dsight.wav"), 0);
+
+    ui.cues.clear();
+    catalogue.freeLevels();
+    EXPECT_FALSE(install(setup, "Keep"));
+    EXPECT_TRUE(ui.cues.empty());
+}
+
+TEST_F(InstallerTest, ReinstallWithFewerFilesKeepsHigherNumbersForUninstall) {
+    ASSERT_TRUE(install(setup, "Keep"));
+    fs::remove_all(cd / "levels" / "Keep" / "sub");
+    ASSERT_TRUE(install(setup, "Keep"));
+    // File1 and File2 rewritten, File3 and File4 left from the first install.
+    EXPECT_EQ(files("Keep"),
+              (Strings{game("maps/a.bsp"), game("maps/z.txt"), game("maps/sub/c.wav"), game("maps/z.txt")}));
+    uninstall(setup, "Keep");
+    for (auto f : {"maps/a.bsp", "maps/z.txt", "maps/sub/c.wav"})
+        EXPECT_FALSE(fs::exists(game(f))) << f;
+    EXPECT_TRUE(fs::exists(game("maps/sub/b.bsp"))); // recorded at File2 before, overwritten since
+    EXPECT_TRUE(SettingsStore::open(settings).sections().size() == 1); // only "Main" is left
+    EXPECT_EQ(ui.status(), "");
+}
+
+TEST_F(InstallerTest, UninstallWithoutSectionChangesNothing) {
+    currentQuakeDir = quake.string() + "/";
+    SettingsStore::open(settings).release();
+    std::string before = readFile(settings);
+    uninstall(setup, "Keep");
+    EXPECT_EQ(readFile(settings), before);
+    EXPECT_TRUE(std::find(ui.statuses.begin(), ui.statuses.end(), "Uninstalling Keep") != ui.statuses.end());
+}
+
+TEST_F(InstallerTest, UncopiedFilesAreNamedAndLevelStaysAvailable) {
+    fs::create_symlink(dir.path() / "nowhere", cd / "levels" / "Keep" / "broken.bsp");
+    fs::create_directories(game("maps/sub/c.wav")); // a folder where a file must go
+    try {
+        install(setup, "Keep");
+        FAIL() << "no error";
+    } catch (const IncompleteCopyError& e) {
+        std::string text = e.what();
+        EXPECT_NE(text.find(game("maps/broken.bsp")), std::string::npos) << text;
+        EXPECT_NE(text.find(game("maps/sub/c.wav")), std::string::npos) << text;
+        EXPECT_EQ(text.find("a.bsp"), std::string::npos) << text;
+        EXPECT_NE(text.back(), '.');
+    }
+    EXPECT_EQ(value("Keep", "LevelFileName"), "");
+    // Every entry was tried and recorded, so an uninstall removes whatever arrived.
+    EXPECT_EQ(files("Keep").size(), 5u);
+    EXPECT_EQ(readFile(game("maps/z.txt")), "z");
+    EXPECT_EQ(ui.status(), "");
+    uninstall(setup, "Keep");
+    EXPECT_FALSE(fs::exists(game("maps/z.txt")));
+    EXPECT_TRUE(files("Keep").empty());
+}
+
+TEST_F(InstallerTest, GameFolderJoinsExistingLowerCaseFolder) {
+    writeFile(quake / "grimvale" / "pak0.pak", "p");
+    makeGameFolder(quake.string() + "/");
+    EXPECT_TRUE(fs::is_symlink(quake / "Grimvale"));
+    EXPECT_EQ(readFile(quake / "Grimvale" / "pak0.pak"), "p");
+    makeGameFolder(quake.string() + "/"); // again: nothing to do
+    writeFile(dir.path() / "blocked" / "Grimvale", "a file");
+    EXPECT_THROW(makeGameFolder(dir.folder("blocked")), InstallError);
+}
+
+// A small file system that fills up halfway through the level.
+TEST_F(InstallerTest, DiskFullInTheMiddle) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting the small file system needs root";
+    fs::path small = dir.path() / "small";
+    fs::create_directories(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+
+    makeQuake(small / "quake");
+    writeFile(cd / "levels" / "Keep" / "sub" / "b.bsp", std::string(400 * 1024, 'b'));
+    currentQuakeDir = (small / "quake").string() + "/";
+    setup.freeSpace = freeBytes; // the real query: DirSize 1000 fits
+    EXPECT_THROW(install(setup, "Keep"), IncompleteCopyError);
+    EXPECT_EQ(value("Keep", "LevelFileName"), "");
+    EXPECT_EQ(files("Keep").size(), 4u);
+    uninstall(setup, "Keep");
+    EXPECT_FALSE(fs::exists(small / "quake" / "Grimvale" / "maps" / "sub" / "b.bsp"));
+    EXPECT_FALSE(fs::exists(small / "quake" / "Grimvale" / "maps" / "a.bsp"));
+}
+
+TEST(FreeBytes, AnswersForAFolderAndNotForNothing) {
+    EXPECT_GT(freeBytes("/").value_or(0), 0u);
+    EXPECT_FALSE(freeBytes("/no/such/folder/").has_value());
+}
+
+} // namespace

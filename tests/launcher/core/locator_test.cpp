@@ -1,0 +1,141 @@
+#include "launcher/core/locator.h"
+
+#include "fixtures.h"
+#include "launcher/core/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace launcher::core;
+using namespace launcher::core::testing;
+
+namespace {
+
+class LocatorTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    fs::path settings = dir.path() / "Grimvale.ini";
+    RecordingFeedback ui;
+
+    QuakeSearch search(std::vector<std::string> roots, std::string finalStatus = "") {
+        for (auto& r : roots)
+            r = dir.folder(r);
+        return {settings, std::move(roots), std::move(finalStatus)};
+    }
+    std::string stored() const { return SettingsStore::open(settings).readString("Main", "QuakeDir"); }
+    void store(const std::string& quakeDir) {
+        SettingsStore s = SettingsStore::open(settings);
+        s.writeString("Main", "QuakeDir", quakeDir);
+        s.release();
+    }
+};
+
+TEST_F(LocatorTest, RootsWalkedFirstThenLastToSecond) {
+    for (auto r : {"r1", "r2", "r3"})
+        fs::create_directories(dir.path() / r / "games");
+    makeQuake(dir.path() / "r2" / "games" / "quake");
+    makeQuake(dir.path() / "r3" / "games" / "quake");
+    EXPECT_EQ(searchForQuake("", search({"r1", "r2", "r3"}), ui), dir.folder("r3/games/quake"));
+
+    makeQuake(dir.path() / "r1" / "deep" / "quake");
+    store("");
+    EXPECT_EQ(searchForQuake("", search({"r1", "r2", "r3"}), ui), dir.folder("r1/deep/quake"));
+}
+
+TEST_F(LocatorTest, SubfoldersExaminedLastNameFirst) {
+    makeQuake(dir.path() / "root" / "a");
+    makeQuake(dir.path() / "root" / "b");
+    EXPECT_EQ(searchForQuake("", search({"root"}), ui), dir.folder("root/b"));
+}
+
+TEST_F(LocatorTest, QuakeExeWithoutId1IsRejectedAndNotEntered) {
+    writeFile(dir.path() / "root" / "fake" / "quake.exe", "");
+    makeQuake(dir.path() / "root" / "fake" / "inside");
+    fs::create_directories(dir.path() / "root" / "fake" / "ID1x");
+    EXPECT_EQ(searchForQuake("", search({"root"}, "Ready"), ui), "");
+    // The walk ended in the rejected folder, which is what it leaves stored.
+    EXPECT_EQ(stored(), dir.folder("root/fake"));
+}
+
+TEST_F(LocatorTest, NamesMatchWithoutRegardToCase) {
+    makeQuake(dir.path() / "root" / "Quake", "QUAKE.EXE", "Id1");
+    EXPECT_EQ(searchForQuake("", search({"root"}), ui), dir.folder("root/Quake"));
+    EXPECT_EQ(stored(), dir.folder("root/Quake"));
+}
+
+TEST_F(LocatorTest, HiddenFoldersAndLinksAreNotEntered) {
+    makeQuake(dir.path() / "root" / ".hidden" / "quake");
+    makeQuake(dir.path() / "elsewhere" / "quake");
+    fs::create_directories(dir.path() / "root" / "sub");
+    fs::create_directory_symlink(dir.path() / "root", dir.path() / "root" / "sub" / "loop");
+    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "root" / "link");
+    EXPECT_EQ(searchForQuake("", search({"root"}), ui), "");
+}
+
+TEST_F(LocatorTest, RememberedFolderTakenAtOnceEvenWithoutId1) {
+    writeFile(dir.path() / "q" / "quake.exe", "");
+    makeQuake(dir.path() / "root" / "real");
+    EXPECT_EQ(searchForQuake(dir.folder("q"), search({"root"}), ui), dir.folder("q"));
+    EXPECT_EQ(ui.steps, 2); // the reset at the start and at the end: no walk
+    EXPECT_EQ(stored(), dir.folder("q"));
+
+    store(dir.folder("q"));
+    EXPECT_EQ(searchForQuake("", search({"root"}), ui), dir.folder("q"));
+    // A folder text without its final "/" is still the folder.
+    EXPECT_EQ(searchForQuake(dir.path().string() + "/q", search({}), ui), dir.folder("q"));
+}
+
+TEST_F(LocatorTest, StaleStoredFolderLeadsToWalkThatOverwritesIt) {
+    fs::create_directories(dir.path() / "old");
+    store(dir.folder("old"));
+    makeQuake(dir.path() / "root" / "quake");
+    EXPECT_EQ(searchForQuake("", search({"root"}), ui), dir.folder("root/quake"));
+    EXPECT_EQ(stored(), dir.folder("root/quake"));
+}
+
+TEST_F(LocatorTest, TalkCueAtEveryTenthPendingCount) {
+    // The root lists 25 empty folders: after each pick the list holds 24, 23, … 0, and 0
+    // again when the walk ends, so the cue sounds at 20, 10, 0 and 0.
+    for (int i = 0; i < 25; ++i)
+        fs::create_directories(dir.path() / "root" / ("d" + std::to_string(100 + i)));
+    EXPECT_EQ(searchForQuake("", search({"root"}), ui), "");
+    EXPECT_EQ(ui.count("talk.wav"), 4);
+    EXPECT_EQ(ui.steps, 1 + 26 + 1); // reset, one step per folder, final reset
+}
+
+TEST_F(LocatorTest, FailedWalkLeavesFinalStatusAndZero) {
+    fs::create_directories(dir.path() / "root" / "a" / "b");
+    for (auto [final, name] : {std::pair{"", "install"}, {"Ready", "run"}}) {
+        SCOPED_TRACE(name);
+        ui = {};
+        EXPECT_EQ(searchForQuake("", search({"root", "missing"}, final), ui), "");
+        ASSERT_FALSE(ui.statuses.empty());
+        EXPECT_EQ(ui.statuses.front(), "Searching for Quake");
+        EXPECT_EQ(ui.status(), final);
+        EXPECT_EQ(ui.position, 0);
+        EXPECT_EQ(stored(), dir.folder("root/a/b"));
+    }
+}
+
+TEST_F(LocatorTest, NoRootAnswersEndsAsNotFound) {
+    writeFile(dir.path() / "plainfile", "");
+    EXPECT_EQ(searchForQuake("", search({"missing", "plainfile"}, "Ready"), ui), "");
+    EXPECT_EQ(ui.status(), "Ready");
+    EXPECT_EQ(stored(), "");
+}
+
+TEST(LocatorRoots, FromEnvironmentOrDefaults) {
+    const char* old = std::getenv("GRIMVALE_QUAKE_ROOTS");
+    std::string saved = old ? old : "";
+    ::setenv("GRIMVALE_QUAKE_ROOTS", "/a::/b c:", 1);
+    EXPECT_EQ(defaultSearchRoots(), (std::vector<std::string>{"/a", "/b c"}));
+    ::unsetenv("GRIMVALE_QUAKE_ROOTS");
+    auto roots = defaultSearchRoots();
+    ASSERT_FALSE(roots.empty());
+    EXPECT_EQ(roots.back(), "/run/media");
+    if (old)
+        ::setenv("GRIMVALE_QUAKE_ROOTS", saved.c_str(), 1);
+}
+
+} // namespace

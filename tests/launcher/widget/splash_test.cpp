@@ -1,0 +1,52 @@
+#include "common/cp1252.h"
+#include "launcher/splash_screen.h"
+#include "tests/launcher/widget/reports.h"
+#include "tests/support/sample_cd.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using launcher::TfSplash;
+
+namespace {
+
+TEST(Splash, ShowsATipOfTheFileAndTheHourglassUntilHidden) {
+    testsupport::enterSampleCd();
+    std::ifstream in("text/tips.txt", std::ios::binary);
+    std::stringstream file;
+    file << in.rdbuf();
+    TfSplash splash;
+    EXPECT_EQ(splash.lTip->text(), "lTip");
+    splash.show();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    const std::string tip = common::toCp1252(splash.lTip->text());
+    EXPECT_NE(file.str().find(tip + "\r\n"), std::string::npos) << tip;
+    splash.hide();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(Splash, MissingTipsFileIsReportedAndTheSplashStillShows) {
+    testsupport::enterSampleCd();
+    std::filesystem::path moved = testsupport::makeTempDir("tips") / "tips.txt";
+    std::filesystem::rename("text/tips.txt", moved);
+    testsupport::reports().clear();
+    {
+        TfSplash splash;
+        splash.show();
+        EXPECT_TRUE(splash.isVisible());
+        EXPECT_EQ(splash.lTip->text(), "lTip");
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    }
+    std::filesystem::rename(moved, "text/tips.txt");
+    EXPECT_EQ(testsupport::reports(), QStringList{"File not found."});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
