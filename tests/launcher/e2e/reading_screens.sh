@@ -87,5 +87,29 @@ xdotool search --onlyvisible --name '^fAbout$' >/dev/null || e2e_fail "the About
 e2e_click "$about" 418 418
 e2e_wait_gone '^fAbout$' 5 || e2e_fail "Main did not close the About screen"
 
+# Without its text the briefing reports the file, scrolls nothing, and still closes on a key.
+mv text/dethmath.txt "$E2E_TMP/dethmath.txt"
+e2e_click "$main" 107 411
+box=
+for i in $(seq 50); do
+    for id in $(xdotool search --onlyvisible --name '^Grimvale$' 2>/dev/null); do
+        [ "$(xdotool getwindowgeometry "$id" | awk '/Geometry/ { print $2 }')" = 640x480 ] || box=$id
+    done
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || e2e_fail "no error box for the missing briefing"
+e2e_shot brief-missing
+e2e_key "$box" Return
+brief=$(e2e_wait_window '^fBrief$' 5) || e2e_fail "the briefing did not show after the error"
+sleep 0.5
+e2e_shot brief-still-1
+sleep 1
+e2e_shot brief-still-2
+compare -metric AE "$SHOTS/brief-still-1.png" "$SHOTS/brief-still-2.png" null: 2>/dev/null ||
+    e2e_fail "the briefing scrolled without its text"
+e2e_key "$brief" space
+e2e_wait_gone '^fBrief$' 5 || e2e_fail "a space did not close the briefing"
+
 kill "$APP_PID"; wait "$APP_PID" || true; APP_PID=
 echo "1 passed, 0 failed"
