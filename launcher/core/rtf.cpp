@@ -35,6 +35,8 @@ enum class Kw : unsigned char {
     Rtf,
     Par,
     Row,
+    RowDefaults,
+    CellEdge,
     Plain,
     Pard,
     Bold,
@@ -171,6 +173,8 @@ const Keyword& lookup(std::string_view word) {
             {"sect", Kw::Par},
             {"page", Kw::Par},
             {"row", Kw::Row},
+            {"trowd", Kw::RowDefaults},
+            {"cellx", Kw::CellEdge},
             {"nestrow", Kw::Row},
             {"plain", Kw::Plain},
             {"pard", Kw::Pard},
@@ -405,9 +409,14 @@ class Reader {
             endParagraph();
             break;
         case Kw::Row:
-            if (!current_.runs.empty() && current_.runs.back().text.endsWith(u'\t'))
-                current_.runs.back().text.chop(1);
-            endParagraph();
+            endRow();
+            break;
+        case Kw::RowDefaults:
+            cellEdges_.clear();
+            break;
+        case Kw::CellEdge:
+            if (cellEdges_.size() < 64)
+                cellEdges_.push_back(param);
             break;
         case Kw::Symbol:
             text(QString(QChar(k.ch)));
@@ -611,9 +620,26 @@ class Reader {
         return true;
     }
 
-    void endParagraph() {
+    // A table row shows as one line, its cells separated by tabs set at the cells' left
+    // edges (a little inside them, where the cell's text begins).
+    void endRow() {
         flushBytes();
-        current_.format = st_.para;
+        if (!current_.runs.empty() && current_.runs.back().text.endsWith(u'\t'))
+            current_.runs.back().text.chop(1);
+        ParaFormat row = st_.para;
+        row.alignment = Alignment::Left;
+        row.firstLineTwips = 0;
+        row.tabTwips.clear();
+        for (size_t i = 0; i + 1 < cellEdges_.size(); ++i)
+            row.tabTwips.push_back(std::max(0, cellEdges_[i]) + kCellGapTwips);
+        endParagraph(row);
+    }
+
+    void endParagraph() { endParagraph(st_.para); }
+
+    void endParagraph(const ParaFormat& format) {
+        flushBytes();
+        current_.format = format;
         doc_.paragraphs.push_back(std::move(current_));
         current_ = Paragraph{};
     }
@@ -639,6 +665,8 @@ class Reader {
     bool starred_ = false;
     int fallbackToSkip_ = 0;
     int ansiCodepage_ = 1252;
+    std::vector<int> cellEdges_;
+    static constexpr int kCellGapTwips = 108;
 
     State st_;
     std::vector<State> stack_;

@@ -302,3 +302,17 @@ TEST(Rtf, TabStopsBelongToTheParagraph) {
     ASSERT_EQ(tabs.size(), 2);
     EXPECT_DOUBLE_EQ(tabs[0].position, 48.0);
 }
+
+TEST(Rtf, TableRowIsOneLineWithTabsAtTheCellEdges) {
+    auto doc =
+        rtf::parse(R"({\rtf1\trowd\cellx1500\cellx6000\pard\intbl\qc Name\cell What\cell\row)"
+                   R"(\trowd\cellx1000\cellx2000\cellx3000\pard\intbl a\cell b\cell c\cell\row\pard after})");
+    ASSERT_EQ(doc.paragraphs.size(), 3u);
+    EXPECT_EQ(doc.paragraphs[0].text(), "Name\tWhat");
+    EXPECT_EQ(doc.paragraphs[0].format.alignment, rtf::Alignment::Left);
+    EXPECT_EQ(doc.paragraphs[0].format.tabTwips, (std::vector<int>{1608}));
+    EXPECT_EQ(doc.paragraphs[1].text(), "a\tb\tc");
+    EXPECT_EQ(doc.paragraphs[1].format.tabTwips, (std::vector<int>{1108, 2108}));
+    EXPECT_EQ(doc.paragraphs[2].text(), "after");
+    EXPECT_TRUE(doc.paragraphs[2].format.tabTwips.empty());
+}
