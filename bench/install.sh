@@ -17,12 +17,23 @@ touch "$work/quake/quake.exe"
 echo "install: level of $(find "$work/cd/levels/big" -type f | wc -l) files," \
     "$(du -sm "$work/cd/levels/big" | cut -f1) MB"
 
+# The settings store stays between runs, as a user's does; each run rewrites the same values.
+settings=$work/settings.ini
 prepare() {
-    rm -rf "$work/quake/Grimvale" "$work/quake/grimvale" "$work/copy" "$work/settings.ini"
+    rm -rf "$work/quake/Grimvale" "$work/quake/grimvale" "$work/copy"
     sync
 }
-run_ours() { "$driver" install "$work/cd" "$work/quake" "$work/settings.ini"; }
+run_ours() { "$driver" install "$work/cd" "$work/quake" "$settings"; }
 run_peer() { cp -r "$work/cd/levels/big" "$work/copy"; }
 prepare
 run_ours
+
+# For the record: the store is written durably (synced) once per folder, 16 times here.
+# With the store on a memory file system the difference shows what those writes cost.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    settings=$(mktemp /dev/shm/grimvale-bench-settings.XXXXXX)
+    trap 'rm -rf "$work" "$settings"' EXIT
+    compare install-store-in-memory "${RUNS:-5}" 1.3
+    settings=$work/settings.ini
+fi
 compare install "${RUNS:-5}" 1.3
