@@ -3,11 +3,7 @@
 # progress and paint callbacks live, against cp -r of the same folder. Both write to the
 # same file system; the destination is removed and the disk synced before every run.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-build}" && pwd)
-source "$here/lib/compare.bash"
-driver=$build/bin/grimvale_core_bench
-[ -x "$driver" ] || cmake --build "$build" --target grimvale_core_bench
+source "$(dirname "$0")/lib/compare.bash"
 
 work=$(mktemp -d "$build/bench-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
