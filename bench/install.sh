@@ -27,8 +27,9 @@ run_ours
 # For the record: the store is written durably (synced) once per folder, 16 times here.
 # With the store on a memory file system the difference shows what those writes cost.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-    settings=$(mktemp /dev/shm/grimvale-bench-settings.XXXXXX)
-    trap 'rm -rf "$work" "$settings"' EXIT
+    in_memory=$(mktemp /dev/shm/grimvale-bench-settings.XXXXXX)
+    trap 'rm -rf "$work" "$in_memory"' EXIT
+    settings=$in_memory
     compare install-store-in-memory "${RUNS:-5}" 1.3
     settings=$work/settings.ini
 fi
