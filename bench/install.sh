@@ -3,11 +3,7 @@
 # progress and paint callbacks live, against cp -r of the same folder. Both write to the
 # same file system; the destination is removed and the disk synced before every run.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-build}" && pwd)
-source "$here/lib/compare.bash"
-driver=$build/bin/grimvale_core_bench
-[ -x "$driver" ] || cmake --build "$build" --target grimvale_core_bench
+source "$(dirname "$0")/lib/compare.bash"
 
 work=$(mktemp -d "$build/bench-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -17,12 +13,24 @@ touch "$work/quake/quake.exe"
 echo "install: level of $(find "$work/cd/levels/big" -type f | wc -l) files," \
     "$(du -sm "$work/cd/levels/big" | cut -f1) MB"
 
+# The settings store stays between runs, as a user's does; each run rewrites the same values.
+settings=$work/settings.ini
 prepare() {
-    rm -rf "$work/quake/Grimvale" "$work/quake/grimvale" "$work/copy" "$work/settings.ini"
+    rm -rf "$work/quake/Grimvale" "$work/quake/grimvale" "$work/copy"
     sync
 }
-run_ours() { "$driver" install "$work/cd" "$work/quake" "$work/settings.ini"; }
+run_ours() { "$driver" install "$work/cd" "$work/quake" "$settings"; }
 run_peer() { cp -r "$work/cd/levels/big" "$work/copy"; }
 prepare
 run_ours
+
+# For the record: the store is written durably (synced) once per folder, 16 times here.
+# With the store on a memory file system the difference shows what those writes cost.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    in_memory=$(mktemp /dev/shm/grimvale-bench-settings.XXXXXX)
+    trap 'rm -rf "$work" "$in_memory"' EXIT
+    settings=$in_memory
+    compare install-store-in-memory "${RUNS:-5}" 1.3
+    settings=$work/settings.ini
+fi
 compare install "${RUNS:-5}" 1.3

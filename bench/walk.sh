@@ -2,11 +2,7 @@
 # The Quake search's full walk of a tree of 111,110 folders (fanout 10, depth 5, no Quake
 # anywhere), progress, paint and cue callbacks live, against find over the same tree.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-build}" && pwd)
-source "$here/lib/compare.bash"
-driver=$build/bin/grimvale_core_bench
-[ -x "$driver" ] || cmake --build "$build" --target grimvale_core_bench
+source "$(dirname "$0")/lib/compare.bash"
 
 # On a memory file system when there is one: removing 111,110 folders from a busy disk
 # can take minutes. BENCH_TMP chooses another place.

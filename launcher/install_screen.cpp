@@ -32,7 +32,8 @@ class InstallDetails : public core::CatalogueView {
         LevelList* l = s_.listOf(list);
         if (l->count() == 0)
             return std::nullopt;
-        l->setCurrentRow(0);
+        // The current entry of a multiple-selection list is not selected by that.
+        l->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         return l->titleAt(0);
     }
     void setDirectoryText(const std::string& text) override {

@@ -65,21 +65,21 @@ void LevelList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void LevelList::dragEnterEvent(QDragEnterEvent* event) {
-    if (acceptsFrom(event->source()))
+    if (acceptsDropFrom(event->source()))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void LevelList::dragMoveEvent(QDragMoveEvent* event) {
-    if (acceptsFrom(event->source()))
+    if (acceptsDropFrom(event->source()))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void LevelList::dropEvent(QDropEvent* event) {
-    if (!acceptsFrom(event->source())) {
+    if (!acceptsDropFrom(event->source())) {
         event->ignore();
         return;
     }

@@ -21,6 +21,7 @@ class LevelList : public QListWidget {
     std::optional<int> firstSelectedRow() const;
     // The drop partner: only items dragged from it are accepted.
     void setPartner(LevelList* partner) { partner_ = partner; }
+    bool acceptsDropFrom(const QObject* source) const { return partner_ && source == partner_; }
 
   signals:
     // A click anywhere in the list, on an entry or not.
@@ -35,7 +36,6 @@ class LevelList : public QListWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    bool acceptsFrom(const QObject* source) const { return partner_ && source == partner_; }
     LevelList* partner_ = nullptr;
 };
 

@@ -1,4 +1,5 @@
-# Sourced by the comparison scripts. The script defines prepare (untimed, before every
+# Sourced by the comparison scripts with the build folder as $1 (default "build"); sets
+# build and driver (the core benchmark program, built when missing). The script defines prepare (untimed, before every
 # run), run_ours and run_peer; compare times them in turn, A B A B …, after one warm-up
 # each, and prints both medians and, as its last line, "NAME: ratio R (goal G)".
 
@@ -33,3 +34,7 @@ compare() {
     awk -v n="$name" -v a="$a" -v b="$b" -v g="$goal" \
         'BEGIN { printf "%s: medians %.3f s against %.3f s\n%s: ratio %.2f (goal %s)\n", n, a / 1e6, b / 1e6, n, a / b, g }'
 }
+
+build=$(cd "${1:-build}" && pwd)
+driver=$build/bin/grimvale_core_bench
+[ -x "$driver" ] || cmake --build "$build" --target grimvale_core_bench

@@ -134,24 +134,47 @@ std::string LevelCopy::copyFile(const std::string& source, const std::string& de
     Fd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (out.get() < 0)
         return reason("cannot create the file", errno);
-    for (;;) {
-        ssize_t got = ::read(in.get(), buffer_.get(), kBufferSize);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return reason("cannot read the source", errno);
+    // The bar steps once per 32,000 bytes, as if every byte went through the buffer. Where
+    // the file systems allow, the kernel copies larger pieces without a trip through user
+    // space (one call per step cost twice the time of cp); otherwise the buffer is used.
+    bool direct = true;
+    size_t unstepped = 0;
+    for (bool first = true;; first = false) {
+        ssize_t got;
+        if (direct) {
+            got = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, kDirectPiece, 0);
+            if (got < 0 && first &&
+                (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                direct = false;
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return reason("cannot copy", errno);
+        } else {
+            got = ::read(in.get(), buffer_.get(), kBufferSize);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return reason("cannot read the source", errno);
+            for (ssize_t done = 0; done < got;) {
+                ssize_t put = ::write(out.get(), buffer_.get() + done, size_t(got - done));
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    return reason("cannot write", put < 0 ? errno : ENOSPC);
+                done += put;
+            }
+        }
+        unstepped += size_t(got);
+        for (; unstepped >= kBufferSize; unstepped -= kBufferSize)
+            stepper_.step();
         if (got == 0)
             break;
-        for (ssize_t done = 0; done < got;) {
-            ssize_t put = ::write(out.get(), buffer_.get() + done, size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return reason("cannot write", put < 0 ? errno : ENOSPC);
-            done += put;
-        }
-        stepper_.step();
     }
+    if (unstepped > 0)
+        stepper_.step();
     if (::close(out.release()) != 0)
         return reason("cannot write", errno);
     return {};

@@ -31,6 +31,7 @@ class LevelCopy {
     unsigned filesCopied() const { return counter_; }
 
     static constexpr size_t kBufferSize = 32000;
+    static constexpr size_t kDirectPiece = 32 * kBufferSize;
 
   private:
     std::string copyFile(const std::string& source, const std::string& destination);

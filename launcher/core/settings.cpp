@@ -7,12 +7,20 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace launcher::core {
 namespace {
+
+std::string foldedName(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        c = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    return out;
+}
 
 bool sameName(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
@@ -138,6 +146,7 @@ namespace ini {
 std::vector<SettingsStore::Section> parse(std::string_view bytes) {
     std::vector<SettingsStore::Section> sections;
     SettingsStore::Section* current = nullptr;
+    std::unordered_map<std::string, size_t> positions;
     auto sectionNamed = [&](const std::string& name) {
         for (auto& s : sections)
             if (sameName(s.name, name))
@@ -154,6 +163,10 @@ std::vector<SettingsStore::Section> parse(std::string_view bytes) {
         if (line.front() == '[') {
             // A cut-off header ("[Tit") opens nothing: its values cannot be placed.
             current = line.back() == ']' ? sectionNamed(unescape(line.substr(1, line.size() - 2))) : nullptr;
+            // Names already in the section, so that a large section reads in linear time.
+            positions.clear();
+            for (size_t i = 0; current && i < current->values.size(); ++i)
+                positions.emplace(foldedName(current->values[i].name), i);
             continue;
         }
         size_t eq = line.find('=');
@@ -161,10 +174,9 @@ std::vector<SettingsStore::Section> parse(std::string_view bytes) {
             continue;
         std::string name = unescape(trim(line.substr(0, eq)));
         std::string text = unescape(trim(line.substr(eq + 1)));
-        auto found = std::find_if(current->values.begin(), current->values.end(),
-                                  [&](const auto& v) { return sameName(v.name, name); });
-        if (found != current->values.end())
-            found->text = std::move(text);
+        auto [at, added] = positions.try_emplace(foldedName(name), current->values.size());
+        if (!added)
+            current->values[at->second].text = std::move(text);
         else
             current->values.push_back({std::move(name), std::move(text)});
     }

@@ -63,26 +63,33 @@ TEST_F(CatalogueTest, EveryLevelInstalledShowsFirstInstalled) {
     EXPECT_EQ(view.directory, "/levels/alpha");
 }
 
-TEST_F(CatalogueTest, DuplicateTitleUsesFirstRow) {
+// The first of two rows with one title wins; an unknown title reads every column empty.
+TEST_F(CatalogueTest, ShowLevelFillsPanel) {
+    struct Case {
+        const char *title, *cdDir, *directory;
+        Titles author, description;
+        const char* levelName;
+    };
     Catalogue catalogue(cd);
     catalogue.loadLevels("levels", settings, view);
-    catalogue.setCdDir("/Media/CDROM");
+    for (const auto& c :
+         {Case{"Zeta Keep",
+               "/Media/CDROM",
+               "/media/cdrom/levels/zeta",
+               {"Ann Author", "ann@example.org"},
+               {"A keep.", "", "Cold\xe9."},
+               "zeta1"},
+          Case{"Nowhere", "/CD", "/cd/levels/", {"Anonymous"}, {"No description available."}, ""}}) {
+        SCOPED_TRACE(c.title);
+        catalogue.setCdDir(c.cdDir);
+        catalogue.showLevel(c.title, view);
+        EXPECT_EQ(view.directory, c.directory);
+        EXPECT_EQ(view.author, c.author);
+        EXPECT_EQ(view.description, c.description);
+        EXPECT_EQ(catalogue.table().fieldByName("LevelName"), c.levelName);
+    }
     catalogue.showLevel("Zeta Keep", view);
-    EXPECT_EQ(view.directory, "/media/cdrom/levels/zeta");
-    EXPECT_EQ(view.author, (Titles{"Ann Author", "ann@example.org"}));
-    EXPECT_EQ(view.description, (Titles{"A keep.", "", "Cold\xe9."}));
-    EXPECT_EQ(catalogue.table().fieldByName("LevelName"), "zeta1");
     EXPECT_EQ(catalogue.screenFile(), "zshot");
-}
-
-TEST_F(CatalogueTest, UnknownTitleShowsDefaults) {
-    Catalogue catalogue(cd);
-    catalogue.loadLevels("levels", settings, view);
-    catalogue.setCdDir("/CD");
-    catalogue.showLevel("Nowhere", view);
-    EXPECT_EQ(view.directory, "/cd/levels/");
-    EXPECT_EQ(view.author, Titles{"Anonymous"});
-    EXPECT_EQ(view.description, Titles{"No description available."});
 }
 
 TEST_F(CatalogueTest, MissingTextIsAnErrorNamingTheFile) {

@@ -1,4 +1,5 @@
 #include "launcher/core/installer.h"
+#include "launcher/core/levelcopy.h"
 
 #include "fixtures.h"
 #include "launcher/core/settings.h"
@@ -216,6 +217,39 @@ TEST_F(InstallerTest, DiskFullInTheMiddle) {
 TEST(FreeBytes, AnswersForAFolderAndNotForNothing) {
     EXPECT_GT(freeBytes("/").value_or(0), 0u);
     EXPECT_FALSE(freeBytes("/no/such/folder/").has_value());
+}
+
+} // namespace
+
+namespace {
+
+// The bar steps once per 32,000 bytes whichever way the kernel moves the data: within one
+// file system, and into a memory file system (where a direct copy may be refused).
+TEST(LevelCopy, StepsOncePerBufferOfData) {
+    TempDir src;
+    writeFile(src.path() / "level" / "big.bin", std::string(70000, 'q'));
+    writeFile(src.path() / "level" / "empty.bin", "");
+    std::vector<fs::path> targets{src.path() / "out"};
+    if (fs::is_directory("/dev/shm"))
+        targets.push_back(fs::path("/dev/shm") / ("grimvale-copy-test-" + std::to_string(::getpid())));
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.string());
+        RecordingFeedback ui;
+        {
+            LevelCopy copy(src.path() / "Grimvale.ini", "T", ui);
+            copy.installFiles((src.path() / "level").string(), target.string());
+            EXPECT_TRUE(copy.failures().empty());
+            EXPECT_EQ(copy.filesCopied(), 2u);
+        }
+        // One step for the folder, three buffers of the big file, one per entry.
+        EXPECT_EQ(ui.steps, 1 + 3 + 1 + 0 + 1);
+        EXPECT_EQ(readFile(target / "big.bin"), std::string(70000, 'q'));
+        EXPECT_TRUE(fs::exists(target / "empty.bin"));
+        EXPECT_TRUE(fs::file_size(target / "empty.bin") == 0);
+        std::error_code ec;
+        if (target.string().starts_with("/dev/shm"))
+            fs::remove_all(target, ec);
+    }
 }
 
 } // namespace
