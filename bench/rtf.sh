@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# The viewer's rich-text reader on a 4 MB document written by a real word processor
+# The viewer's rich-text reader on a 2.4 MB document written by a real word processor
 # (the help text repeated), against unrtf's text output of the same file.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-build}" && pwd)
 source "$here/lib/compare.bash"
-driver=$build/bin/rtf_text_bench
-[ -x "$driver" ] || cmake --build "$build" --target rtf_text_bench
+reader=$build/bin/rtf_text_bench
+[ -x "$reader" ] || cmake --build "$build" --target rtf_text_bench
 command -v unrtf >/dev/null || { echo "rtf: unrtf is not installed"; exit 1; }
 
 work=$(mktemp -d "${BENCH_TMP:-/tmp}/grimvale-bench-rtf.XXXXXX")
@@ -20,9 +19,9 @@ body_from=$(grep -n '^{\\\*\\ftnsep' "$source_rtf" | cut -d: -f1)
     for ((i = 0; i < 600; i++)); do printf '%s\n' "$body"; done
     echo '}'
 } >"$work/big.rtf"
-echo "rtf: $(stat -c %s "$work/big.rtf") bytes, $("$driver" "$work/big.rtf" | wc -l) paragraphs"
+echo "rtf: $(stat -c %s "$work/big.rtf") bytes, $("$reader" "$work/big.rtf" | wc -l) paragraphs"
 
 prepare() { :; }
-run_ours() { "$driver" "$work/big.rtf"; }
+run_ours() { "$reader" "$work/big.rtf"; }
 run_peer() { unrtf --text "$work/big.rtf"; }
 compare rtf "${RUNS:-5}" 1.0
