@@ -9,13 +9,13 @@ namespace reelix::ui {
 // The player over the whole screen: black, the enlarged video centred (cut on both sides
 // when larger than the screen), the mouse cursor hidden until the video window is gone.
 class FullScreenDialog : public PlayerDialog {
-public:
+  public:
     FullScreenDialog(int factor, const QString& file, EngineFactory factory);
 
-protected:
+  protected:
     void videoClosed() override;
 
-private:
+  private:
     struct HiddenCursor {
         HiddenCursor();
         ~HiddenCursor();

@@ -30,7 +30,7 @@ struct MpvDeleter {
 using MpvHandle = std::unique_ptr<mpv_handle, MpvDeleter>;
 
 class MpvEngine final : public VideoEngine {
-public:
+  public:
     explicit MpvEngine(MpvHandle handle) : mpv_(std::move(handle)) {}
     ~MpvEngine() override { close(); }
 
@@ -78,7 +78,7 @@ public:
         open_ = false;
     }
 
-private:
+  private:
     void stopDevice() {
         const char* command[] = {"stop", nullptr};
         mpv_command(mpv_.get(), command);
@@ -198,7 +198,11 @@ std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settin
     // An option this build lacks (scripting, say) is left at its default.
     for (const auto& [name, value] : options)
         mpv_set_option_string(mpv.get(), name, value);
-    if (std::getenv("REELIX_DEBUG")) { mpv_set_option_string(mpv.get(), "terminal", "yes"); mpv_set_option_string(mpv.get(), "msg-level", "all=v"); mpv_set_option_string(mpv.get(), "msg-time", "yes"); }
+    if (std::getenv("REELIX_DEBUG")) {
+        mpv_set_option_string(mpv.get(), "terminal", "yes");
+        mpv_set_option_string(mpv.get(), "msg-level", "all=v");
+        mpv_set_option_string(mpv.get(), "msg-time", "yes");
+    }
     if (mpv_initialize(mpv.get()) < 0)
         return nullptr;
     mpv_observe_property(mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);

@@ -12,7 +12,7 @@ namespace reelix::ui {
 // What both players share: the video window, the 500 ms status poll that ends the dialog
 // once the video has stopped (or never opened), and Esc and Enter ending it at any time.
 class PlayerDialog : public QDialog {
-public:
+  public:
     // True when the file opened, whatever ended the playback.
     bool videoOpened() const { return opened_; }
     VideoWindow* video() const { return video_; }
@@ -20,7 +20,7 @@ public:
     // Every way of ending comes here: the video window goes first, then the dialog.
     void done(int result) override;
 
-protected:
+  protected:
     PlayerDialog(int factor, const QString& file, EngineFactory factory);
 
     // Creates the video window with the file opened in it; false when it cannot be made.
@@ -36,7 +36,7 @@ protected:
     const QString file_;
     const QIcon icon_;
 
-private:
+  private:
     void poll();
 
     EngineFactory factory_;

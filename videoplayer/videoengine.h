@@ -11,7 +11,7 @@ namespace reelix::ui {
 
 // The device that plays a video into a native window. The video window owns one.
 class VideoEngine {
-public:
+  public:
     virtual ~VideoEngine() = default;
     // Opens the file and waits until it is known whether it plays; false when it cannot.
     virtual bool open(const QString& file) = 0;

@@ -10,7 +10,7 @@ namespace reelix::ui {
 // when the file cannot be opened it stays empty at the default size. The engine draws into
 // the whole window, so resizing the window stretches the picture.
 class VideoWindow : public QWidget {
-public:
+  public:
     // Null when no engine can be made for the window.
     static VideoWindow* create(QWidget* parent, const QString& file, const EngineFactory& factory,
                                const EngineSettings& settings);
@@ -21,7 +21,7 @@ public:
     // The status query: true while the open video has not stopped.
     bool running();
 
-private:
+  private:
     explicit VideoWindow(QWidget* parent);
 
     std::unique_ptr<VideoEngine> engine_;

@@ -7,7 +7,7 @@ namespace reelix::ui {
 namespace {
 // The size the dialog has when no video window could be made.
 constexpr QSize kBareSize{282, 236};
-}
+} // namespace
 
 WindowedDialog::WindowedDialog(int factor, const QString& file, EngineFactory factory)
     : PlayerDialog(factor, file, std::move(factory)) {

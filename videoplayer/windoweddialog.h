@@ -7,10 +7,10 @@ namespace reelix::ui {
 // The player in an ordinary window sized to the enlarged video; resizing or maximising the
 // window stretches the picture to it. The close box ends it like Esc.
 class WindowedDialog : public PlayerDialog {
-public:
+  public:
     WindowedDialog(int factor, const QString& file, EngineFactory factory);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 

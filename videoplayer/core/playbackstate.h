@@ -6,7 +6,7 @@ namespace reelix::core {
 // player asks: did the file open, and is it still playing. The engine reports "idle" before
 // the file starts too, so idleness counts as the end only once the file has started.
 class PlaybackState {
-public:
+  public:
     void fileStarted() { started_ = true; }
     void fileLoaded() { loaded_ = true; }
     void fileEnded() { ended_ = true; }
@@ -20,7 +20,7 @@ public:
     bool opened() const { return loaded_; }
     bool running() const { return loaded_ && !ended_; }
 
-private:
+  private:
     bool started_ = false;
     bool loaded_ = false;
     bool ended_ = false;
