@@ -194,6 +194,8 @@ std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settin
         {"osc", "no"},
         {"input-default-bindings", "no"},
         {"audio-display", "no"},
+        // Nothing is ever written over the video: no font scan for subtitles.
+        {"sub-font-provider", "none"},
     };
     // An option this build lacks (scripting, say) is left at its default.
     for (const auto& [name, value] : options)

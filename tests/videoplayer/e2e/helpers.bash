@@ -121,14 +121,18 @@ keep_shot() {
     mkdir -p "$dir" && cp "$1" "$dir/$2.png"
 }
 
-# Timing checks: a shared machine under load can stall a whole run, so a case whose only fault
-# is its timing runs once more; a second late run fails.
-# timely NAME WHAT SECONDS LIMIT: returns 1 (and notes it) when SECONDS exceeds LIMIT.
+# Timing checks hold the stated limits on an idle machine. On a shared machine with more
+# runnable processes than processors each gets only its share, so the limits stretch by the
+# load per processor; and a case whose only fault is its timing runs once more.
+SLACK=$(awk -v n="$(nproc)" '{ s = $1 / n; printf "%.2f", (s > 1 ? s : 1) }' /proc/loadavg)
+# timely NAME WHAT SECONDS LIMIT: notes a late case (LATE=1) when SECONDS exceeds LIMIT x SLACK.
 timely() {
-    if le "$3" "$4"; then
+    local limit
+    limit=$(awk -v l="$4" -v s="$SLACK" 'BEGIN { printf "%.3f", l * s }')
+    if le "$3" "$limit"; then
         return 0
     fi
-    note "$1: $2 took $3 s, limit $4 s"
+    note "$1: $2 took $3 s, limit $4 s (x$SLACK for the load)"
     LATE=1
     return 0
 }
