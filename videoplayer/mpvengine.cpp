@@ -24,6 +24,10 @@ constexpr auto kOpenTimeout = std::chrono::seconds(10);
 // The display size is known once the first picture is decoded.
 constexpr auto kFirstPictureTimeout = std::chrono::seconds(2);
 
+// Reply ids of the dropped-frame counters, observed only when REELIX_STATS asks for them.
+constexpr uint64_t kDropsReply = 1;
+constexpr uint64_t kDecoderDropsReply = 2;
+
 struct MpvDeleter {
     void operator()(mpv_handle* handle) const { mpv_terminate_destroy(handle); }
 };
@@ -111,6 +115,10 @@ class MpvEngine final : public VideoEngine {
             const auto* property = static_cast<const mpv_event_property*>(event.data);
             if (property->format == MPV_FORMAT_FLAG && std::strcmp(property->name, "idle-active") == 0)
                 state_.idleChanged(*static_cast<const int*>(property->data) != 0);
+            else if (property->format == MPV_FORMAT_INT64 && event.reply_userdata == kDropsReply)
+                voDrops_ = *static_cast<const int64_t*>(property->data);
+            else if (property->format == MPV_FORMAT_INT64 && event.reply_userdata == kDecoderDropsReply)
+                decoderDrops_ = *static_cast<const int64_t*>(property->data);
             break;
         }
         default:
@@ -140,12 +148,11 @@ class MpvEngine final : public VideoEngine {
         return size;
     }
 
+    // The counters vanish with the file, so the last values seen are kept.
     void printStats() {
-        int64_t voDrops = 0, decoderDrops = 0;
-        mpv_get_property(mpv_.get(), "frame-drop-count", MPV_FORMAT_INT64, &voDrops);
-        mpv_get_property(mpv_.get(), "decoder-frame-drop-count", MPV_FORMAT_INT64, &decoderDrops);
-        std::fprintf(stderr, "reelix: dropped frames %lld (decoder %lld)\n", static_cast<long long>(voDrops),
-                     static_cast<long long>(decoderDrops));
+        running();
+        std::fprintf(stderr, "reelix: dropped frames %lld (decoder %lld)\n", static_cast<long long>(voDrops_),
+                     static_cast<long long>(decoderDrops_));
     }
 
     MpvHandle mpv_;
@@ -153,6 +160,8 @@ class MpvEngine final : public VideoEngine {
     bool open_ = false;
     bool pictureSeen_ = false;
     QSize size_ = core::kEmptyVideoSize;
+    int64_t voDrops_ = 0;
+    int64_t decoderDrops_ = 0;
 };
 
 // "gpu" refuses software OpenGL, and probing it there costs most of a second before the
@@ -200,6 +209,7 @@ std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settin
     // An option this build lacks (scripting, say) is left at its default.
     for (const auto& [name, value] : options)
         mpv_set_option_string(mpv.get(), name, value);
+    // REELIX_DEBUG: the engine's own log on stderr, for a file that will not play.
     if (std::getenv("REELIX_DEBUG")) {
         mpv_set_option_string(mpv.get(), "terminal", "yes");
         mpv_set_option_string(mpv.get(), "msg-level", "all=v");
@@ -208,6 +218,10 @@ std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settin
     if (mpv_initialize(mpv.get()) < 0)
         return nullptr;
     mpv_observe_property(mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);
+    if (std::getenv("REELIX_STATS")) {
+        mpv_observe_property(mpv.get(), kDropsReply, "frame-drop-count", MPV_FORMAT_INT64);
+        mpv_observe_property(mpv.get(), kDecoderDropsReply, "decoder-frame-drop-count", MPV_FORMAT_INT64);
+    }
     return std::make_unique<MpvEngine>(std::move(mpv));
 }
 
