@@ -50,7 +50,13 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[first + 1], nullptr, nullptr, argv + first + 1, environ) != 0) {
+    // The player's own output goes to stderr; stdout carries only the result line.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, 2, 1);
+    const int spawned = posix_spawnp(&pid, argv[first + 1], &actions, nullptr, argv + first + 1, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         std::perror(argv[first + 1]);
         return 2;
     }
