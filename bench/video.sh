@@ -9,9 +9,16 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
 RUNS=${2:-3}
 
-# Always on a display of our own, so the two players meet the same screen.
+# Always on a display of our own, so the two players meet the same screen. Its number is below
+# 10: mpv takes a higher one for a remote display and then sends every picture through the
+# socket instead of shared memory, which is not how a local desktop runs.
 if [ -z "${REELIX_BENCH_XVFB:-}" ]; then
-    exec env REELIX_BENCH_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BUILD" "$RUNS"
+    for n in 9 8 7 6 5 4 3 2 1; do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        exec env REELIX_BENCH_XVFB=1 xvfb-run -n "$n" -s "-screen 0 1280x1024x24" bash "$0" "$BUILD" "$RUNS"
+    done
+    echo "video: no free display number below 10" >&2
+    exit 1
 fi
 
 for tool in ffmpeg mpv; do

@@ -24,8 +24,13 @@ VideoWindow* VideoWindow::create(QWidget* parent, const QString& file, const Eng
         return nullptr;
     }
     window->open_ = window->engine_->open(file);
-    if (window->open_)
+    if (window->open_) {
         window->resize(window->engine_->nativeSize());
+        // The engine covers every pixel: painting black first would only compete with it.
+        window->setAutoFillBackground(false);
+        window->setAttribute(Qt::WA_OpaquePaintEvent);
+        window->setAttribute(Qt::WA_NoSystemBackground);
+    }
     return window;
 }
 
