@@ -21,7 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 // A local file opens in well under a second; a file that has not loaded by then counts as unplayable.
 constexpr auto kOpenTimeout = std::chrono::seconds(10);
-// The display size is known once the first picture is decoded.
+// The display size is known once the first picture is decoded. The engine's window must also be
+// made before the dialog shows: made into a window already on the screen, it stays unmapped.
 constexpr auto kFirstPictureTimeout = std::chrono::seconds(2);
 
 // Reply ids of the dropped-frame counters, observed only when REELIX_STATS asks for them.
@@ -196,7 +197,9 @@ std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settin
         {"input-cursor", "no"},
         {"cursor-autohide", settings.hideCursor ? "always" : "no"},
         {"idle", "yes"},
-        {"pause", "yes"},
+        // Playing starts as the file loads: a paused start holds the first picture back until the
+        // sound output is primed after the unpause, a fifth of a second on this machine.
+        {"pause", "no"},
         {"config", "no"},
         {"load-scripts", "no"},
         {"ytdl", "no"},
