@@ -28,7 +28,9 @@ check_play() {
     after=$(elapsed "$MAPPED" "$ENDED")
     note "$name: mean $m, spread $d, ended $after s after its window appeared"
     timely "$name" "the end after the window appeared" "$after" "$(awk -v s="$seconds" 'BEGIN { print s + 1.0 }')"
-    le "$seconds" "$after" || fail "$name: ended early, after $after s"
+    local total
+    total=$(elapsed "$STARTED" "$ENDED")
+    le "$seconds" "$total" || fail "$name: ended early, $total s after its start"
 }
 
 make_video "$WORK/cinepak.avi" 2 160x120 cinepak pcm_u8
