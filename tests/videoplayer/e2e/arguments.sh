@@ -1,0 +1,46 @@
+# Two file names: only the second plays. Switches without a file, or no arguments at all,
+# end the player at once without a window.
+source "$(dirname "$0")/helpers.bash"
+
+note "two file names"
+make_video "$WORK/red.avi" 2 160x120 cinepak pcm_u8 "color=c=red:size=160x120:rate=15:duration=2"
+make_video "$WORK/blue.avi" 2 160x120 cinepak pcm_u8 "color=c=blue:size=160x120:rate=15:duration=2"
+start_player "$WORK/red.avi" /2 "$WORK/blue.avi"
+wait_window 5
+title=$(xdotool getwindowname "$WINDOW")
+[ "$title" = "$WORK/blue.avi" ] || fail "caption '$title'"
+geometry "$WINDOW"
+sleep 1
+shot "$WORK/two.png" "${WIDTH}x$HEIGHT+$X+$Y"
+wait_exit 7
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
+red=$(channel_mean "$WORK/two.png" r)
+blue=$(channel_mean "$WORK/two.png" b)
+note "red $red, blue $blue"
+le 0.5 "$blue" && le "$red" 0.2 || fail "the picture is not the second file's (red $red, blue $blue)"
+
+# no_window NAME ARGS...: the player ends at once (its start-up alone is most of a second on a
+# loaded machine), mapping no window.
+no_window() {
+    local name=$1
+    shift
+    note "$name"
+    xev -root -event substructure > "$WORK/events" 2>&1 &
+    local watcher=$!
+    sleep 0.3
+    start_player "$@"
+    wait_exit 5
+    timely "$name" "the end" "$(elapsed "$STARTED" "$ENDED")" 2.0
+    [ "$EXIT_CODE" = 2 ] || fail "$name: exit code $EXIT_CODE, expected 2 (nothing to play)"
+    sleep 0.2
+    kill "$watcher"
+    wait "$watcher" 2> /dev/null || true
+    if grep -q 'MapNotify' "$WORK/events"; then
+        fail "$name: a window was mapped"
+    fi
+}
+
+with_retry no_window "factor alone" /2
+with_retry no_window "no arguments"
+with_retry no_window "switches only" /FULLSCREEN /4
+echo PASS

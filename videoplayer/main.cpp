@@ -1,0 +1,31 @@
+// reelix [/2|/3|/4] [/fullscreen] FILE: plays one video and ends when it has stopped.
+#include "videoplayer/app.h"
+#include "videoplayer/core/commandline.h"
+#include "videoplayer/icon.h"
+#include "videoplayer/mpvengine.h"
+
+#include <QApplication>
+
+#include <clocale>
+
+namespace {
+// Nothing to play: the program ends without a window.
+constexpr int kNoFile = 2;
+} // namespace
+
+int main(int argc, char** argv) {
+    const reelix::core::Options options = reelix::core::parseCommandLine({argv + 1, argv + argc});
+    if (options.file.empty())
+        return kNoFile;
+    // The engine draws into X11 windows: under Wayland the player runs through XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    // Qt sees no arguments, so a video named like one of its options stays the video.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    // libmpv parses numbers in the C locale.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Reelix"));
+    QApplication::setWindowIcon(reelix::ui::programIcon());
+    return reelix::ui::run(options, reelix::ui::makeMpvEngine);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "videoplayer/playerdialog.h"
+
+namespace reelix::ui {
+
+// The player in an ordinary window sized to the enlarged video; resizing or maximising the
+// window stretches the picture to it. The close box ends it like Esc.
+class WindowedDialog : public PlayerDialog {
+  public:
+    WindowedDialog(int factor, const QString& file, EngineFactory factory);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+} // namespace reelix::ui
