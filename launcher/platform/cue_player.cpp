@@ -29,9 +29,9 @@ bool startAudio() {
     return started;
 }
 
-std::vector<Uint8> convertToDevice(const SDL_AudioSpec& spec, const Uint8* data, Uint32 size) {
+std::vector<Uint8> convertToDevice(const SDL_AudioSpec& source, const Uint8* data, Uint32 size) {
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, kFormat, kChannels, kRate);
+        SDL_NewAudioStream(source.format, source.channels, source.freq, kFormat, kChannels, kRate);
     if (!stream)
         throw std::runtime_error(SDL_GetError());
     std::vector<Uint8> out;
@@ -124,14 +124,14 @@ PlayerMode CuePlayer::mode() const {
 void CuePlayer::open() {
     device_->openDevice();
     const std::string path = common::resolveCdPath(fileName_).string();
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 size = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &size))
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &data, &size))
         throw std::runtime_error(std::string("Cannot open ") + fileName_ + ": " + SDL_GetError());
     std::vector<Uint8> sound;
     try {
-        sound = convertToDevice(spec, data, size);
+        sound = convertToDevice(wavFormat, data, size);
     } catch (...) {
         SDL_FreeWAV(data);
         throw;
