@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include <tuple>
+
 #include <utility>
 
 namespace launcher {
@@ -139,13 +141,7 @@ void TfInstall::buildControls() {
     eLevelName->setFont(sansFont(11));
     eLevelName->setToolTip("Directory On CD-ROM Where Selected Level Is Stored");
 
-    makeLabel(this, {40, 336, 40, 16}, "Status:", Qt::cyan, sansFont(14));
-    lStatus = makeLabel(this, {88, 336, 201, 17}, "Ready", Qt::red, sansFont(15), LabelSize::Fixed);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(40, 360, 257, 15);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    std::tie(lStatus, ProgressBar1) = makeStatusControls(this, {40, 336});
 
     Image5 = new ImageButton(this, {158, 405, 134, 27}, "Display Help");
     Image6 = new ImageButton(this, {351, 405, 134, 27}, "Return To Main Menu");

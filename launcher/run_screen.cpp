@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <tuple>
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -68,13 +70,7 @@ void TfRun::buildControls() {
     };
     connect(Image1, &ImageButton::clicked, this, &TfRun::Image1Click);
 
-    makeLabel(this, {296, 320, 40, 16}, "Status:", Qt::cyan, sansFont(14));
-    lStatus = makeLabel(this, {344, 320, 201, 17}, "Ready", Qt::red, sansFont(15), LabelSize::Fixed);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(296, 344, 257, 15);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    std::tie(lStatus, ProgressBar1) = makeStatusControls(this, {296, 320});
 
     Image3 = new ImageButton(this, {158, 405, 134, 27}, "Display Help");
     connect(Image3, &ImageButton::clicked, this, [] {

@@ -1,6 +1,7 @@
 #include "launcher/status_feedback.h"
 
 #include "common/cp1252.h"
+#include "launcher/label.h"
 #include "launcher/main_screen.h"
 #include "launcher/screens.h"
 
@@ -9,6 +10,18 @@
 #include <QProgressBar>
 
 namespace launcher {
+
+StatusControls makeStatusControls(QWidget* screen, QPoint origin) {
+    makeLabel(screen, {origin.x(), origin.y(), 40, 16}, "Status:", Qt::cyan, sansFont(14));
+    QLabel* status = makeLabel(screen, {origin.x() + 48, origin.y(), 201, 17}, "Ready", Qt::red, sansFont(15),
+                               LabelSize::Fixed);
+    auto* bar = new QProgressBar(screen);
+    bar->setGeometry(origin.x(), origin.y() + 24, 257, 15);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return {status, bar};
+}
 
 StatusFeedback::StatusFeedback(QWidget* screen, QLabel* status, QProgressBar* bar)
     : screen_(screen), status_(status), bar_(bar) {}

@@ -2,11 +2,22 @@
 
 #include "launcher/core/feedback.h"
 
+#include <QPoint>
+
+#include <utility>
+
 class QLabel;
 class QProgressBar;
 class QWidget;
 
 namespace launcher {
+
+// The status line and the activity bar.
+using StatusControls = std::pair<QLabel*, QProgressBar*>;
+
+// "Status:" at `origin`, the red status line beside it ("Ready" at first) and the
+// activity bar below, as the install and run screens lay them out.
+StatusControls makeStatusControls(QWidget* screen, QPoint origin);
 
 // A screen's status line and activity bar, as the long operations of the core see them.
 // Painting lets Qt draw but holds back user input until the operation returns.

@@ -12,15 +12,6 @@ namespace fs = std::filesystem;
 namespace makecd {
 namespace {
 
-void put16(std::string& out, uint32_t v) {
-    out += char(v & 0xFF);
-    out += char((v >> 8) & 0xFF);
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
 // The 16 colours of a VGA screen, for 4-bit pictures.
 QVector<QRgb> vgaPalette() {
     QVector<QRgb> table;

@@ -4,8 +4,11 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The sample generator: each part of the sample (the launcher's CD, the Quake folder,
 // the demos, the video) registers one generator; main runs them all in name order.
@@ -16,6 +19,16 @@ int registerGenerator(const char* name, GeneratorFn fn);
 
 #define MAKECD_GENERATOR(name, fn)                                                                           \
     [[maybe_unused]] static const int makecd_registered_##fn = ::makecd::registerGenerator(name, fn)
+
+// Little-endian fields of the RIFF and BMP formats.
+inline void put16(std::string& out, uint32_t v) {
+    out += char(v & 0xFF);
+    out += char((v >> 8) & 0xFF);
+}
+inline void put32(std::string& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
 
 // Writes bytes, creating parent folders; throws std::runtime_error on failure.
 void writeFile(const std::filesystem::path& file, std::string_view bytes);

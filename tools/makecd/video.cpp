@@ -24,15 +24,6 @@ constexpr int kSamplesPerFrame = kRate / kFps;
 constexpr uint32_t kFrameBytes = kWidth * 3 * kHeight; // rows of 480 bytes need no padding
 constexpr uint32_t kAudioBytes = kSamplesPerFrame * 2;
 
-void put16(std::string& out, uint32_t v) {
-    out += char(v & 0xFF);
-    out += char((v >> 8) & 0xFF);
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
 // A RIFF chunk: id, size, data, padded to an even length.
 std::string chunk(std::string_view id, std::string_view data) {
     std::string out(id);
