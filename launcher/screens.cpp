@@ -16,6 +16,8 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace launcher {
@@ -55,13 +57,27 @@ bool benchmarkRun() {
     return qEnvironmentVariableIsSet("GRIMVALE_STARTUP_BENCH");
 }
 
+// Prints the wall clock of the main screen's first paint, then ends the program; the
+// benchmark subtracts the process's start from it, so the teardown is not counted.
 class QuitAtFirstPaint : public QObject {
   public:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QTimer::singleShot(0, qApp, [] {
+                auto now = std::chrono::system_clock::now().time_since_epoch();
+                std::printf("first-paint %lld\n",
+                            static_cast<long long>(
+                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
         return false;
     }
+
+  private:
+    bool painted_ = false;
 };
 
 } // namespace
