@@ -7,8 +7,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <unordered_map>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -265,13 +265,17 @@ void SettingsStore::writeString(std::string_view section, std::string_view name,
         sections_.push_back({std::string(section), {}});
         s = &sections_.back();
     }
-    dirty_ = true;
     for (auto& v : s->values)
         if (sameName(v.name, name)) {
-            v.text = std::string(text);
+            // Storing what is already there changes nothing, and costs no write.
+            if (v.text != text) {
+                v.text = std::string(text);
+                dirty_ = true;
+            }
             return;
         }
     s->values.push_back({std::string(name), std::string(text)});
+    dirty_ = true;
 }
 
 void SettingsStore::deleteSection(std::string_view section) {

@@ -40,6 +40,7 @@ class SettingsStore {
 
     std::string readString(std::string_view section, std::string_view name,
                            std::string_view fallback = {}) const;
+    // A value that already holds `text` is left as it is, without rewriting the file.
     void writeString(std::string_view section, std::string_view name, std::string_view text);
     void deleteSection(std::string_view section);
 

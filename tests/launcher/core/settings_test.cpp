@@ -141,6 +141,33 @@ TEST_F(SettingsTest, WritesHappenOnceAtReleaseAndUnwindingStillKeepsThem) {
     EXPECT_EQ(SettingsStore::open(file).readString("Lvl", "File1"), "/q/a");
 }
 
+TEST_F(SettingsTest, StoringTheSameValueAgainLeavesTheFileAlone) {
+    {
+        auto store = SettingsStore::open(file);
+        store.writeString("Main", "Version", "Demo 1.0");
+        store.release();
+    }
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    {
+        auto store = SettingsStore::open(file);
+        store.writeString("MAIN", "version", "Demo 1.0");
+        store.release();
+    }
+    struct stat after {};
+    ::stat(file.c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino); // a rewrite would have replaced the file
+    {
+        auto store = SettingsStore::open(file);
+        store.writeString("Main", "Version", "Demo 2.0");
+        store.writeString("Main", "QuakeDir", "/q/");
+        store.release();
+    }
+    auto reread = SettingsStore::open(file);
+    EXPECT_EQ(reread.readString("Main", "Version"), "Demo 2.0");
+    EXPECT_EQ(reread.readString("Main", "QuakeDir"), "/q/");
+}
+
 TEST_F(SettingsTest, AFailedWriteNamesTheFileAndTheReason) {
     fs::create_directories(file.parent_path());
     auto store = SettingsStore::open(file);
