@@ -48,7 +48,6 @@ class SettingsStore {
     // Throws SettingsError naming the file and the reason.
     void release();
 
-    const std::filesystem::path& file() const { return file_; }
     const std::vector<Section>& sections() const { return sections_; }
 
   private:

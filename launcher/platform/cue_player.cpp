@@ -185,9 +185,5 @@ size_t CuePlayer::length() const {
     return device_->locked([&] { return device_->sound.size(); });
 }
 
-std::string CuePlayer::driverName() const {
-    const char* name = SDL_GetCurrentAudioDriver();
-    return name ? name : "";
-}
 
 } // namespace launcher::platform

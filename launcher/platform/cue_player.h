@@ -44,8 +44,6 @@ class CuePlayer {
     std::size_t length() const;
     // How many files open() has opened so far; for tests.
     int openCount() const { return opens_; }
-    // The SDL driver in use ("dummy" without a sound card).
-    std::string driverName() const;
 
   private:
     struct Device;
