@@ -185,5 +185,4 @@ size_t CuePlayer::length() const {
     return device_->locked([&] { return device_->sound.size(); });
 }
 
-
 } // namespace launcher::platform
