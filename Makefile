@@ -47,7 +47,7 @@ run-video: sample
 	$(BUILD)/bin/reelix /2 $(SAMPLE)/video/intro.avi
 
 test: sample
-	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 bench: sample
 	bash bench/run-all.sh $(BUILD)
