@@ -5,7 +5,7 @@ JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # Debian 12 packages the build, the tests and the sample need.
-PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-dev libmpv-dev \
+PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-dev libfontconfig-dev libmpv-dev \
             libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xauth \
             clang libclang-rt-14-dev ffmpeg mpv xdotool imagemagick x11-utils pulseaudio pulseaudio-utils sox unrtf
 
@@ -46,8 +46,10 @@ run-demos: sample
 run-video: sample
 	$(BUILD)/bin/reelix /2 $(SAMPLE)/video/intro.avi
 
+# -noreset: the display does not restart each time its last client leaves, which a test
+# starting in that moment would meet as "could not connect to display".
 test: sample
-	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
+	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 bench: sample
 	bash bench/run-all.sh $(BUILD)

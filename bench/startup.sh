@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-15}
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"; fi
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"; fi
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 "$build/bin/makecd" "$work" >/dev/null 2>&1
 export XDG_CONFIG_HOME=$work/home/.config TMPDIR=$work GRIMVALE_QUAKE_ROOTS=$work SDL_AUDIODRIVER=dummy

@@ -15,7 +15,7 @@ RUNS=${2:-3}
 if [ -z "${REELIX_BENCH_XVFB:-}" ]; then
     for n in 9 8 7 6 5 4 3 2 1; do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        exec env REELIX_BENCH_XVFB=1 xvfb-run -n "$n" -s "-screen 0 1280x1024x24" bash "$0" "$BUILD" "$RUNS"
+        exec env REELIX_BENCH_XVFB=1 xvfb-run -n "$n" -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$BUILD" "$RUNS"
     done
     echo "video: no free display number below 10" >&2
     exit 1

@@ -2,6 +2,7 @@
 
 #include "common/cdpath.h"
 #include "launcher/main_screen.h"
+#include "launcher/picture_prefetch.h"
 #include "launcher/screens.h"
 
 #include <QGuiApplication>
@@ -24,7 +25,22 @@ Screen::Screen(QWidget* parent, QSize clientSize) : QDialog(parent) {
     setModal(true);
 }
 
+namespace {
+PicturePrefetch* activePrefetch = nullptr;
+}
+
+void Screen::usePrefetch(PicturePrefetch* prefetch) {
+    activePrefetch = prefetch;
+}
+
 QPixmap Screen::loadPicture(std::string_view dataName) {
+    if (activePrefetch) {
+        if (std::optional<QPixmap> prefetched = activePrefetch->take(dataName)) {
+            if (prefetched->isNull())
+                throw std::runtime_error("Cannot open file " + std::string(dataName));
+            return *prefetched;
+        }
+    }
     QPixmap picture;
     const std::string path = common::resolveCdPath(dataName).string();
     if (!picture.load(QString::fromStdString(path)))

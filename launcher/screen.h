@@ -9,6 +9,8 @@ class QKeyEvent;
 
 namespace launcher {
 
+class PicturePrefetch;
+
 // What every launcher screen shares: borderless, fixed size, black, its background
 // picture drawn at (0, 0), and shown exactly over the main screen.
 class Screen : public QDialog {
@@ -19,6 +21,8 @@ class Screen : public QDialog {
     // Loads a picture of the CD once; throws "Cannot open file <name>" with the name
     // as the screen wrote it.
     static QPixmap loadPicture(std::string_view dataName);
+    // Pictures are taken from this prefetch while it is set (nullptr: read directly).
+    static void usePrefetch(PicturePrefetch* prefetch);
 
     // The main screen's place; centred screens (splash, logo) override this.
     virtual bool placedAtMain() const { return true; }

@@ -7,6 +7,8 @@
 #include "launcher/install_screen.h"
 #include "launcher/logo_screen.h"
 #include "launcher/main_screen.h"
+#include "launcher/picture_prefetch.h"
+#include "launcher/platform/cue_player.h"
 #include "launcher/run_screen.h"
 #include "launcher/single_instance.h"
 #include "launcher/splash_screen.h"
@@ -80,13 +82,48 @@ class QuitAtFirstPaint : public QObject {
     bool painted_ = false;
 };
 
+// Screens take their pictures from a prefetch while it lasts.
+class PrefetchScope {
+  public:
+    explicit PrefetchScope(std::vector<std::string> dataNames)
+        : prefetch_(std::make_unique<PicturePrefetch>(std::move(dataNames))) {
+        Screen::usePrefetch(prefetch_.get());
+    }
+    ~PrefetchScope() { end(); }
+    PrefetchScope(const PrefetchScope&) = delete;
+    PrefetchScope& operator=(const PrefetchScope&) = delete;
+    void end() {
+        Screen::usePrefetch(nullptr);
+        prefetch_.reset();
+    }
+
+  private:
+    std::unique_ptr<PicturePrefetch> prefetch_;
+};
+
 } // namespace
 
+std::vector<std::string> startupPictures() {
+    std::vector<std::string> names = {"images\\fmain.bmp"};
+    for (const char* word : {"insta", "brief", "run", "web", "help", "about", "exit"}) {
+        names.push_back(std::string("images\\fbf") + word + ".bmp");
+        names.push_back(std::string("images\\fbn") + word + ".bmp");
+    }
+    names.insert(names.end(), {"images\\fsplash.bmp", "images\\fdemo.bmp", "logo.bmp", "images\\fview.bmp",
+                               "images\\fbfmain.bmp", "images\\fbnmain.bmp", "images\\bright.bmp",
+                               "images\\b2right.bmp", "images\\bleft.bmp", "images\\b2left.bmp",
+                               "images\\fbrief.bmp", "images\\fbfruns.bmp", "images\\fbnruns.bmp"});
+    return names;
+}
+
 int runLauncher(Application& app) {
+    // The pictures decode on the second core while this one builds the screens.
+    PrefetchScope prefetch(startupPictures());
     SingleInstance guard;
     auto main = create(fMain, &guard);
     if (fMain->anotherCopyRuns())
         return 0;
+    auto audio = platform::startAudioWarmup();
     auto splash = create(fSplash);
     auto closing = create(fClose);
     fSplash->show();
@@ -104,6 +141,7 @@ int runLauncher(Application& app) {
     auto install = create(fInstall);
     auto brief = create(fBrief);
     auto run = create(fRun);
+    prefetch.end();
 
     QObject::connect(fMain, &TfMain::firstActivated, fMain, [&splash] {
         if (!fSplash)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace launcher {
 
 class Application;
@@ -24,6 +27,9 @@ extern TfView* fView;
 extern TfInstall* fInstall;
 extern TfBrief* fBrief;
 extern TfRun* fRun;
+
+// Every picture the start-up loads, in the order the screens ask for them.
+std::vector<std::string> startupPictures();
 
 // The start-up sequence, the message loop and the end; returns the exit code.
 int runLauncher(Application& app);

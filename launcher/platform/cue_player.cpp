@@ -102,6 +102,10 @@ struct CuePlayer::Device {
     }
 };
 
+std::jthread startAudioWarmup() {
+    return std::jthread([] { startAudio(); });
+}
+
 CuePlayer::CuePlayer() : device_(std::make_unique<Device>()) {}
 
 CuePlayer::~CuePlayer() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace launcher::platform {
 
@@ -51,5 +52,9 @@ class CuePlayer {
     std::string fileName_;
     int opens_ = 0;
 };
+
+// Starts the sound system on another thread, so the first cue does not wait for the
+// sound server; a cue played before it is ready waits for it.
+std::jthread startAudioWarmup();
 
 } // namespace launcher::platform

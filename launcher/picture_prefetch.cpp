@@ -1,0 +1,80 @@
+#include "launcher/picture_prefetch.h"
+
+#include "common/cdpath.h"
+
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace launcher {
+
+QImage decodeCdPicture(std::string_view dataName) {
+    // The format hint spares the scan of the image plugins; the content still decides.
+    QImageReader reader(QString::fromStdString(common::resolveCdPath(dataName).string()), "bmp");
+    QImage image = reader.read();
+    if (image.isNull())
+        return image;
+    // The form the screen's pixmaps take, so the GUI thread only wraps it.
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+PicturePrefetch::PicturePrefetch(std::vector<std::string> dataNames) {
+    for (auto& name : dataNames)
+        if (std::none_of(entries_.begin(), entries_.end(),
+                         [&](const Entry& e) { return e.dataName == name; }))
+            entries_.push_back(Entry{std::move(name), State::Pending, {}, {}});
+    worker_ = std::thread([this] { work(); });
+}
+
+PicturePrefetch::~PicturePrefetch() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    worker_.join();
+}
+
+bool PicturePrefetch::decodeIfPending(Entry& entry, std::unique_lock<std::mutex>& lock) {
+    if (entry.state != State::Pending)
+        return false;
+    entry.state = State::Decoding;
+    lock.unlock();
+    QImage image = decodeCdPicture(entry.dataName);
+    lock.lock();
+    entry.image = std::move(image);
+    entry.state = State::Decoded;
+    decoded_.notify_all();
+    return true;
+}
+
+void PicturePrefetch::work() {
+    std::unique_lock lock(mutex_);
+    // The vector never changes size after construction, so the references hold.
+    for (Entry& entry : entries_) {
+        if (stopping_)
+            return;
+        decodeIfPending(entry, lock);
+    }
+}
+
+std::optional<QPixmap> PicturePrefetch::take(std::string_view dataName) {
+    std::unique_lock lock(mutex_);
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& e) { return e.dataName == dataName; });
+    if (it == entries_.end()) {
+        unlisted_.emplace_back(dataName);
+        return std::nullopt;
+    }
+    Entry& entry = *it;
+    decodeIfPending(entry, lock);
+    decoded_.wait(lock, [&] { return entry.state == State::Decoded || entry.state == State::Taken; });
+    if (entry.state == State::Decoded) {
+        entry.pixmap = QPixmap::fromImage(std::move(entry.image));
+        entry.image = QImage();
+        entry.state = State::Taken;
+    }
+    return entry.pixmap;
+}
+
+} // namespace launcher

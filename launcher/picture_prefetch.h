@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace launcher {
+
+// Decodes the CD's pictures on a second core while the screens are being built. A
+// picture asked for before the worker reached it is decoded by the asker, so neither
+// side waits for the other unless both want the same picture.
+class PicturePrefetch {
+  public:
+    explicit PicturePrefetch(std::vector<std::string> dataNames);
+    ~PicturePrefetch();
+    PicturePrefetch(const PicturePrefetch&) = delete;
+    PicturePrefetch& operator=(const PicturePrefetch&) = delete;
+
+    // The picture of a prefetched name (a null pixmap when it could not be read), or
+    // nothing when the name is not on the list. GUI thread only: pixmaps live there.
+    std::optional<QPixmap> take(std::string_view dataName);
+    // The names asked for that were not on the list, in asking order: each of them was
+    // read on the spot instead of on the second core.
+    const std::vector<std::string>& unlisted() const { return unlisted_; }
+
+  private:
+    enum class State { Pending, Decoding, Decoded, Taken };
+    struct Entry {
+        std::string dataName;
+        State state = State::Pending;
+        QImage image;
+        QPixmap pixmap;
+    };
+
+    void work();
+    // Decodes the entry if nobody has started it; true when this call did.
+    bool decodeIfPending(Entry& entry, std::unique_lock<std::mutex>& lock);
+
+    std::vector<Entry> entries_;
+    std::vector<std::string> unlisted_;
+    std::mutex mutex_;
+    std::condition_variable decoded_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+// A picture of the CD as the screens draw it; a null image when it cannot be read.
+QImage decodeCdPicture(std::string_view dataName);
+
+} // namespace launcher

@@ -1,0 +1,123 @@
+#include "launcher/about_screen.h"
+#include "launcher/brief_screen.h"
+#include "launcher/close_screen.h"
+#include "launcher/install_screen.h"
+#include "launcher/logo_screen.h"
+#include "launcher/main_screen.h"
+#include "launcher/picture_prefetch.h"
+#include "launcher/run_screen.h"
+#include "launcher/screens.h"
+#include "launcher/splash_screen.h"
+#include "launcher/view_screen.h"
+#include "tests/launcher/widget/reports.h"
+#include "tests/support/sample_cd.h"
+
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace launcher;
+
+namespace {
+
+// Pictures come from the prefetch for the life of the test.
+struct UsingPrefetch {
+    explicit UsingPrefetch(PicturePrefetch& prefetch) { Screen::usePrefetch(&prefetch); }
+    ~UsingPrefetch() { Screen::usePrefetch(nullptr); }
+};
+
+QImage readDirectly(const fs::path& file) {
+    QImage image(QString::fromStdString(file.string()));
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+TEST(PicturePrefetch, EveryPictureOfTheStartUpIsOnTheList) {
+    testsupport::enterSampleCd();
+    testsupport::reports().clear();
+    PicturePrefetch prefetch(startupPictures());
+    UsingPrefetch using_(prefetch);
+    // The screens in start-up order, as the launcher builds them.
+    TfMain main(nullptr);
+    fMain = &main;
+    {
+        TfSplash splash;
+        TfClose closing;
+        TfLogo logo;
+        TfAbout about;
+        TfView view;
+        TfInstall install;
+        TfBrief brief;
+        TfRun run;
+    }
+    fMain = nullptr;
+    EXPECT_TRUE(testsupport::reports().isEmpty()) << testsupport::reports().join("|").toStdString();
+    EXPECT_EQ(prefetch.unlisted(), std::vector<std::string>{});
+}
+
+TEST(PicturePrefetch, GivesTheSamePicturesAsReadingThemWhateverTheAskingOrder) {
+    testsupport::enterSampleCd();
+    std::vector<std::string> names = startupPictures();
+    PicturePrefetch prefetch(names);
+    // From the back, so the asker decodes what the worker has not reached yet.
+    std::reverse(names.begin(), names.end());
+    for (const std::string& name : names) {
+        std::optional<QPixmap> picture = prefetch.take(name);
+        ASSERT_TRUE(picture.has_value()) << name;
+        std::string file = name;
+        std::replace(file.begin(), file.end(), '\\', '/');
+        EXPECT_EQ(picture->toImage(), readDirectly(file)) << name;
+    }
+    EXPECT_EQ(prefetch.take("images\\fmain.bmp")->cacheKey(), prefetch.take("images\\fmain.bmp")->cacheKey());
+}
+
+TEST(PicturePrefetch, DecodesTheBmpKindsAsQtReadsThem) {
+    const fs::path suite = fs::path(GRIMVALE_TESTDATA) / "bmpsuite" / "g";
+    if (!fs::is_directory(suite))
+        GTEST_SKIP() << "bmpsuite not found at " << suite;
+    fs::current_path(suite);
+    for (const char* name : {"pal1.bmp", "pal4.bmp", "pal4rle.bmp", "pal8.bmp", "pal8rle.bmp", "pal8os2.bmp",
+                             "rgb16.bmp", "rgb24.bmp", "rgb32.bmp", "pal8topdown.bmp"}) {
+        if (!fs::exists(name))
+            continue;
+        QImage decoded = decodeCdPicture(name);
+        EXPECT_FALSE(decoded.isNull()) << name;
+        EXPECT_EQ(decoded, readDirectly(name)) << name;
+    }
+}
+
+TEST(PicturePrefetch, AMissingPictureIsReportedWithItsNameAsWritten) {
+    testsupport::enterSampleCd();
+    fs::path moved = testsupport::makeTempDir("moved") / "fmain.bmp";
+    fs::rename("images/fmain.bmp", moved);
+    testsupport::reports().clear();
+    {
+        PicturePrefetch prefetch(startupPictures());
+        UsingPrefetch using_(prefetch);
+        TfMain main(nullptr);
+        EXPECT_EQ(main.VersionText, "");
+    }
+    fs::rename(moved, "images/fmain.bmp");
+    EXPECT_EQ(testsupport::reports(), QStringList{"Cannot open file images\\fmain.bmp."});
+}
+
+TEST(PicturePrefetch, ANameNotOnTheListIsLeftToTheAsker) {
+    testsupport::enterSampleCd();
+    PicturePrefetch prefetch({"images\\fmain.bmp"});
+    EXPECT_FALSE(prefetch.take("images\\fview.bmp").has_value());
+    EXPECT_EQ(prefetch.unlisted(), std::vector<std::string>{"images\\fview.bmp"});
+    UsingPrefetch using_(prefetch);
+    EXPECT_FALSE(Screen::loadPicture("images\\fview.bmp").isNull());
+}
+
+TEST(PicturePrefetch, EndsAtOnceWhenDroppedUnused) {
+    testsupport::enterSampleCd();
+    for (int i = 0; i < 20; ++i)
+        PicturePrefetch prefetch(startupPictures());
+}
+
+} // namespace
