@@ -25,12 +25,15 @@ FullScreenDialog::FullScreenDialog(int factor, const QString& file, EngineFactor
     if (!createVideo({.hideCursor = true}))
         return;
     const QRect screenArea = screen()->geometry();
-    video()->setGeometry(core::centredOnScreen(video()->size(), factor_, screenArea.size()));
     // Without a window manager only the geometry makes the window cover the screen.
     setGeometry(screenArea);
     setWindowState(Qt::WindowFullScreen);
     startPlaying();
     hiddenCursor_.emplace();
+}
+
+QRect FullScreenDialog::videoGeometry(QSize native) const {
+    return core::centredOnScreen(native, factor_, screen()->geometry().size());
 }
 
 void FullScreenDialog::videoClosed() {

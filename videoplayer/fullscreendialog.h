@@ -13,6 +13,7 @@ class FullScreenDialog : public PlayerDialog {
     FullScreenDialog(int factor, const QString& file, EngineFactory factory);
 
   protected:
+    QRect videoGeometry(QSize native) const override;
     void videoClosed() override;
 
   private:

@@ -19,8 +19,11 @@ PlayerDialog::PlayerDialog(int factor, const QString& file, EngineFactory factor
 }
 
 bool PlayerDialog::createVideo(const EngineSettings& settings) {
-    video_ = VideoWindow::create(this, file_, factory_, settings);
+    video_ = VideoWindow::create(this, file_, factory_, settings,
+                                 [this](QSize native) { return videoGeometry(native); });
     opened_ = video_ && video_->isOpen();
+    if (video_)
+        video_->setGeometry(videoGeometry(video_->nativeSize()));
     return video_ != nullptr;
 }
 

@@ -23,8 +23,11 @@ class PlayerDialog : public QDialog {
   protected:
     PlayerDialog(int factor, const QString& file, EngineFactory factory);
 
-    // Creates the video window with the file opened in it; false when it cannot be made.
+    // Creates the video window with the file opened in it, placed by videoGeometry(); false
+    // when it cannot be made.
     bool createVideo(const EngineSettings& settings);
+    // Where the video window lies for a native video size.
+    virtual QRect videoGeometry(QSize native) const = 0;
     // Sets the caption, starts the video and the status poll.
     void startPlaying();
     // Runs once the video window is gone.

@@ -1,6 +1,9 @@
 #include "videoplayer/videowindow.h"
 
+#include "videoplayer/core/aviheader.h"
 #include "videoplayer/core/layout.h"
+
+#include <QFile>
 
 namespace reelix::ui {
 
@@ -16,8 +19,12 @@ VideoWindow::VideoWindow(QWidget* parent) : QWidget(parent) {
 }
 
 VideoWindow* VideoWindow::create(QWidget* parent, const QString& file, const EngineFactory& factory,
-                                 const EngineSettings& settings) {
+                                 const EngineSettings& settings, const std::function<QRect(QSize)>& place) {
     auto window = new VideoWindow(parent);
+    // Made at the size it will be shown at when the file says so: the engine then scales its
+    // first picture once instead of again for a resize.
+    if (const auto stated = core::readAviFrameSize(QFile::encodeName(file).toStdString()))
+        window->setGeometry(place(*stated));
     window->engine_ = factory(window->winId(), settings);
     if (!window->engine_) {
         delete window;
@@ -25,7 +32,7 @@ VideoWindow* VideoWindow::create(QWidget* parent, const QString& file, const Eng
     }
     window->open_ = window->engine_->open(file);
     if (window->open_) {
-        window->resize(window->engine_->nativeSize());
+        window->native_ = window->engine_->nativeSize();
         // The engine covers every pixel: painting black first would only compete with it.
         window->setAutoFillBackground(false);
         window->setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "videoplayer/core/layout.h"
 #include "videoplayer/videoengine.h"
 
 #include <QWidget>
+
+#include <functional>
 
 namespace reelix::ui {
 
@@ -12,11 +15,14 @@ namespace reelix::ui {
 class VideoWindow : public QWidget {
   public:
     // Null when no engine can be made for the window.
+    // `place` gives the window's geometry for a native video size.
     static VideoWindow* create(QWidget* parent, const QString& file, const EngineFactory& factory,
-                               const EngineSettings& settings);
+                               const EngineSettings& settings, const std::function<QRect(QSize)>& place);
     ~VideoWindow() override;
 
     bool isOpen() const { return open_; }
+    // The video's own size; the empty window's when no file is open.
+    QSize nativeSize() const { return native_; }
     void play();
     // The status query: true while the open video has not stopped.
     bool running();
@@ -26,6 +32,7 @@ class VideoWindow : public QWidget {
 
     std::unique_ptr<VideoEngine> engine_;
     bool open_ = false;
+    QSize native_ = core::kEmptyVideoSize;
 };
 
 } // namespace reelix::ui

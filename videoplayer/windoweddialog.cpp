@@ -16,10 +16,12 @@ WindowedDialog::WindowedDialog(int factor, const QString& file, EngineFactory fa
     resize(kBareSize);
     if (!createVideo({}))
         return;
-    const QSize size = core::enlarged(video()->size(), factor_);
-    video()->setGeometry(QRect(QPoint(0, 0), size));
-    resize(size);
+    resize(video()->size());
     startPlaying();
+}
+
+QRect WindowedDialog::videoGeometry(QSize native) const {
+    return {QPoint(0, 0), core::enlarged(native, factor_)};
 }
 
 void WindowedDialog::resizeEvent(QResizeEvent* event) {

@@ -11,6 +11,7 @@ class WindowedDialog : public PlayerDialog {
     WindowedDialog(int factor, const QString& file, EngineFactory factory);
 
   protected:
+    QRect videoGeometry(QSize native) const override;
     void resizeEvent(QResizeEvent* event) override;
 };
 
