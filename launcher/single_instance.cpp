@@ -1,53 +1,47 @@
 #include "launcher/single_instance.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
 
 #include <unistd.h>
 
 namespace launcher {
 namespace {
-constexpr int kConnectMs = 1000;
 const char kShowRequest[] = "show\n";
 } // namespace
 
-SingleInstance::SingleInstance(QString name) : name_(std::move(name)) {}
+SingleInstance::SingleInstance(QString path) : path_(std::move(path)) {}
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::defaultName() {
-    return QStringLiteral("grimvale-%1").arg(::getuid());
+QString SingleInstance::defaultPath() {
+    const QString name = QStringLiteral("grimvale-%1").arg(::getuid());
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
+    return folder + QLatin1Char('/') + name;
 }
 
 bool SingleInstance::AlreadyRunning(std::function<void()> bringForward) {
-    {
-        QLocalSocket probe;
-        probe.connectToServer(name_);
-        if (probe.waitForConnected(kConnectMs)) {
-            probe.write(kShowRequest);
-            probe.waitForBytesWritten(kConnectMs);
-            probe.disconnectFromServer();
-            return true;
-        }
-    }
+    const std::string path = QFile::encodeName(path_).toStdString();
+    if (platform::sendToLocalSocket(path, kShowRequest) == platform::Delivery::Delivered)
+        return true;
     // Nobody answers: a socket file left by a crashed copy must not lock us out.
-    QLocalServer::removeServer(name_);
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
     bringForward_ = std::move(bringForward);
-    // A server that cannot listen counts as "no other copy", like a failed semaphore.
-    if (!server_->listen(name_))
+    // A socket that cannot be made counts as "no other copy", like a failed semaphore.
+    if (!listener_.listen(path))
         return false;
-    connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* peer = server_->nextPendingConnection()) {
-            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-                if (peer->readAll().contains("show") && bringForward_)
-                    bringForward_();
-            });
-        }
-    });
+    notifier_ = std::make_unique<QSocketNotifier>(listener_.descriptor(), QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { takeRequests(); });
     return false;
+}
+
+void SingleInstance::takeRequests() {
+    std::string message;
+    while (listener_.acceptMessage(message))
+        if (message.find("show") != std::string::npos && bringForward_)
+            bringForward_();
 }
 
 } // namespace launcher

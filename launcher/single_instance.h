@@ -1,11 +1,14 @@
 #pragma once
 
+#include "launcher/platform/local_socket.h"
+
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace launcher {
 
@@ -14,19 +17,22 @@ namespace launcher {
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
-    explicit SingleInstance(QString name = defaultName());
+    explicit SingleInstance(QString path = defaultPath());
     ~SingleInstance() override;
 
-    // The per-user socket name.
-    static QString defaultName();
+    // The per-user socket: in the user's private runtime folder when there is one.
+    static QString defaultPath();
 
     // True when another copy runs; it has then been asked to show itself.
     // Otherwise this copy now listens, and `bringForward` runs at each later start.
     bool AlreadyRunning(std::function<void()> bringForward);
 
   private:
-    QString name_;
-    std::unique_ptr<QLocalServer> server_;
+    void takeRequests();
+
+    QString path_;
+    platform::LocalListener listener_;
+    std::unique_ptr<QSocketNotifier> notifier_;
     std::function<void()> bringForward_;
 };
 
