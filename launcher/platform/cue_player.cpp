@@ -2,7 +2,7 @@
 
 #include "common/cdpath.h"
 
-#include <SDL.h>
+#include "launcher/platform/sdl_audio.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,30 +17,38 @@ constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
 
+// Only once sdlAudio() has loaded.
+const SdlAudio& sdl() {
+    return *sdlAudio();
+}
+
 // SDL's audio subsystem, started once for the process.
 bool startAudio() {
     static const bool started = [] {
+        if (!sdlAudio())
+            return false;
         // Ctrl-C must still stop the program.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (sdl().InitSubSystem(SDL_INIT_AUDIO) == 0)
             return true;
-        return SDL_AudioInit("dummy") == 0;
+        return sdl().AudioInit("dummy") == 0;
     }();
     return started;
 }
 
 std::vector<Uint8> convertToDevice(const SDL_AudioSpec& source, const Uint8* data, Uint32 size) {
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(source.format, source.channels, source.freq, kFormat, kChannels, kRate);
+        sdl().NewAudioStream(source.format, source.channels, source.freq, kFormat, kChannels, kRate);
     if (!stream)
-        throw std::runtime_error(SDL_GetError());
+        throw std::runtime_error(sdl().GetError());
     std::vector<Uint8> out;
-    if (SDL_AudioStreamPut(stream, data, static_cast<int>(size)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
-        out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
-        int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
+    if (sdl().AudioStreamPut(stream, data, static_cast<int>(size)) == 0 &&
+        sdl().AudioStreamFlush(stream) == 0) {
+        out.resize(static_cast<size_t>(sdl().AudioStreamAvailable(stream)));
+        int got = sdl().AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
         out.resize(got > 0 ? static_cast<size_t>(got) : 0);
     }
-    SDL_FreeAudioStream(stream);
+    sdl().FreeAudioStream(stream);
     return out;
 }
 
@@ -76,26 +84,26 @@ struct CuePlayer::Device {
         want.samples = 1024; // keeps the dummy driver's timing close to real time
         want.callback = &Device::fill;
         want.userdata = this;
-        id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        id = sdl().OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (!id) {
             // ALSA may initialise and still have no device: carry on silently.
-            SDL_AudioQuit();
-            if (SDL_AudioInit("dummy") == 0)
-                id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            sdl().AudioQuit();
+            if (sdl().AudioInit("dummy") == 0)
+                id = sdl().OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         }
         if (id)
-            SDL_PauseAudioDevice(id, 0);
+            sdl().PauseAudioDevice(id, 0);
     }
 
     // The callback runs on SDL's thread: every change of state goes through this.
     template <typename F> auto locked(F&& f) const {
         if (id)
-            SDL_LockAudioDevice(id);
+            sdl().LockAudioDevice(id);
         struct Unlock {
             SDL_AudioDeviceID id;
             ~Unlock() {
                 if (id)
-                    SDL_UnlockAudioDevice(id);
+                    sdl().UnlockAudioDevice(id);
             }
         } unlock{id};
         return f();
@@ -110,7 +118,7 @@ CuePlayer::CuePlayer() : device_(std::make_unique<Device>()) {}
 
 CuePlayer::~CuePlayer() {
     if (device_->id)
-        SDL_CloseAudioDevice(device_->id);
+        sdl().CloseAudioDevice(device_->id);
 }
 
 bool CuePlayer::isOpen() const {
@@ -131,16 +139,18 @@ void CuePlayer::open() {
     SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 size = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &data, &size))
-        throw std::runtime_error(std::string("Cannot open ") + fileName_ + ": " + SDL_GetError());
+    if (!sdlAudio())
+        throw std::runtime_error(std::string("Cannot open ") + fileName_ + ": SDL2 cannot be loaded");
+    if (!sdl().LoadWAV_RW(sdl().RWFromFile(path.c_str(), "rb"), 1, &wavFormat, &data, &size))
+        throw std::runtime_error(std::string("Cannot open ") + fileName_ + ": " + sdl().GetError());
     std::vector<Uint8> sound;
     try {
         sound = convertToDevice(wavFormat, data, size);
     } catch (...) {
-        SDL_FreeWAV(data);
+        sdl().FreeWAV(data);
         throw;
     }
-    SDL_FreeWAV(data);
+    sdl().FreeWAV(data);
     device_->locked([&] {
         device_->sound = std::move(sound);
         device_->position = 0;
