@@ -1,6 +1,5 @@
 #include "launcher/screen.h"
 
-#include "common/cdpath.h"
 #include "launcher/main_screen.h"
 #include "launcher/picture_prefetch.h"
 #include "launcher/screens.h"
@@ -34,18 +33,12 @@ void Screen::usePrefetch(PicturePrefetch* prefetch) {
 }
 
 QPixmap Screen::loadPicture(std::string_view dataName) {
-    if (activePrefetch) {
-        if (std::optional<QPixmap> prefetched = activePrefetch->take(dataName)) {
-            if (prefetched->isNull())
-                throw std::runtime_error("Cannot open file " + std::string(dataName));
-            return *prefetched;
-        }
-    }
-    QPixmap picture;
-    const std::string path = common::resolveCdPath(dataName).string();
-    if (!picture.load(QString::fromStdString(path)))
+    std::optional<QPixmap> picture = activePrefetch ? activePrefetch->take(dataName) : std::nullopt;
+    if (!picture)
+        picture = QPixmap::fromImage(decodeCdPicture(dataName));
+    if (picture->isNull())
         throw std::runtime_error("Cannot open file " + std::string(dataName));
-    return picture;
+    return *picture;
 }
 
 void Screen::paintEvent(QPaintEvent*) {

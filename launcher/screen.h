@@ -18,8 +18,8 @@ class Screen : public QDialog {
   public:
     explicit Screen(QWidget* parent = nullptr, QSize clientSize = {640, 480});
 
-    // Loads a picture of the CD once; throws "Cannot open file <name>" with the name
-    // as the screen wrote it.
+    // Loads a picture of the CD; throws "Cannot open file <name>" with the name as the
+    // screen wrote it.
     static QPixmap loadPicture(std::string_view dataName);
     // Pictures are taken from this prefetch while it is set (nullptr: read directly).
     static void usePrefetch(PicturePrefetch* prefetch);
