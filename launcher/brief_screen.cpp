@@ -89,7 +89,7 @@ void TfBrief::Timer1Timer() {
         BriefFrame.fill(Qt::black);
         QPainter painter(&BriefFrame);
         painter.drawPixmap(
-            QPoint(0, 0), background,
+            QPoint(0, 0), background.pixmap(),
             QRect(briefing::BoxLeft, briefing::BoxTop, briefing::BoxWidth, briefing::BoxHeight));
         // Arial, 12 points, bold, red, drawn over the picture.
         const QFont font = sansFont(16, true);

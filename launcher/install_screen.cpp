@@ -159,10 +159,12 @@ void TfInstall::buildControls() {
 void TfInstall::FormCreate() {
     catalogue_.loadLevels("levels", core::SettingsStore::defaultFile(), *view_);
     background = loadPicture("images\\fview.bmp");
-    Image5->setFaces(loadPicture("images\\fbfhelp.bmp"), loadPicture("images\\fbnhelp.bmp"));
-    Image6->setFaces(loadPicture("images\\fbfmain.bmp"), loadPicture("images\\fbnmain.bmp"));
+    Image5->setFaces(loadPicture("images\\fbfhelp.bmp").pixmap(),
+                     loadPicture("images\\fbnhelp.bmp").pixmap());
+    Image6->setFaces(loadPicture("images\\fbfmain.bmp").pixmap(),
+                     loadPicture("images\\fbnmain.bmp").pixmap());
     for (size_t i = 0; i < strips_.size(); ++i)
-        strips_[i] = loadPicture(kArrowStrips[i]);
+        strips_[i] = loadPicture(kArrowStrips[i]).pixmap();
 }
 
 void TfInstall::showEvent(QShowEvent* event) {

@@ -66,8 +66,8 @@ void TfMain::FormCreate(SingleInstance* guard) {
     }
     background = loadPicture("images\\fmain.bmp");
     for (size_t i = 0; i < kButtons.size(); ++i) {
-        normal_[i] = loadPicture(std::string("images\\fbf") + kButtons[i].word + ".bmp");
-        pressed_[i] = loadPicture(std::string("images\\fbn") + kButtons[i].word + ".bmp");
+        normal_[i] = loadPicture(std::string("images\\fbf") + kButtons[i].word + ".bmp").pixmap();
+        pressed_[i] = loadPicture(std::string("images\\fbn") + kButtons[i].word + ".bmp").pixmap();
         buttons_[i]->setFaces(normal_[i], pressed_[i]);
     }
     CurrentQuakeDir.clear();

@@ -8,10 +8,14 @@
 
 namespace launcher {
 
-QImage decodeCdPicture(std::string_view dataName) {
+QImage readCdPicture(std::string_view dataName) {
     // The format hint spares the scan of the image plugins; the content still decides.
     QImageReader reader(QString::fromStdString(common::resolveCdPath(dataName).string()), "bmp");
-    QImage image = reader.read();
+    return reader.read();
+}
+
+QImage decodeCdPicture(std::string_view dataName) {
+    QImage image = readCdPicture(dataName);
     if (image.isNull())
         return image;
     // The form the screen's pixmaps take, so the GUI thread only wraps it.
@@ -19,11 +23,11 @@ QImage decodeCdPicture(std::string_view dataName) {
                                                          : QImage::Format_RGB32);
 }
 
-PicturePrefetch::PicturePrefetch(std::vector<std::string> dataNames) {
-    for (auto& name : dataNames)
+PicturePrefetch::PicturePrefetch(std::vector<Request> requests) {
+    for (auto& request : requests)
         if (std::none_of(entries_.begin(), entries_.end(),
-                         [&](const Entry& e) { return e.dataName == name; }))
-            entries_.push_back(Entry{std::move(name), State::Pending, {}, {}});
+                         [&](const Entry& e) { return e.request.dataName == request.dataName; }))
+            entries_.push_back(Entry{std::move(request), State::Pending, {}, {}});
     worker_ = std::thread([this] { work(); });
 }
 
@@ -40,7 +44,8 @@ bool PicturePrefetch::decodeIfPending(Entry& entry, std::unique_lock<std::mutex>
         return false;
     entry.state = State::Decoding;
     lock.unlock();
-    QImage image = decodeCdPicture(entry.dataName);
+    QImage image = entry.request.expand ? decodeCdPicture(entry.request.dataName)
+                                        : readCdPicture(entry.request.dataName);
     lock.lock();
     entry.image = std::move(image);
     entry.state = State::Decoded;
@@ -58,10 +63,10 @@ void PicturePrefetch::work() {
     }
 }
 
-std::optional<QPixmap> PicturePrefetch::take(std::string_view dataName) {
+std::optional<Picture> PicturePrefetch::take(std::string_view dataName) {
     std::unique_lock lock(mutex_);
     auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const Entry& e) { return e.dataName == dataName; });
+                           [&](const Entry& e) { return e.request.dataName == dataName; });
     if (it == entries_.end()) {
         unlisted_.emplace_back(dataName);
         return std::nullopt;
@@ -70,11 +75,12 @@ std::optional<QPixmap> PicturePrefetch::take(std::string_view dataName) {
     decodeIfPending(entry, lock);
     decoded_.wait(lock, [&] { return entry.state == State::Decoded || entry.state == State::Taken; });
     if (entry.state == State::Decoded) {
-        entry.pixmap = QPixmap::fromImage(std::move(entry.image));
+        // Every screen naming the picture shares the one copy.
+        entry.picture = Picture(std::move(entry.image));
         entry.image = QImage();
         entry.state = State::Taken;
     }
-    return entry.pixmap;
+    return entry.picture;
 }
 
 } // namespace launcher

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "launcher/picture.h"
+
 #include <QImage>
-#include <QPixmap>
 
 #include <condition_variable>
 #include <mutex>
@@ -18,14 +19,19 @@ namespace launcher {
 // side waits for the other unless both want the same picture.
 class PicturePrefetch {
   public:
-    explicit PicturePrefetch(std::vector<std::string> dataNames);
+    struct Request {
+        std::string dataName;
+        // Drawn soon: expanded to the display's format on the second core as well.
+        bool expand = false;
+    };
+    explicit PicturePrefetch(std::vector<Request> requests);
     ~PicturePrefetch();
     PicturePrefetch(const PicturePrefetch&) = delete;
     PicturePrefetch& operator=(const PicturePrefetch&) = delete;
 
-    // The picture of a prefetched name (a null pixmap when it could not be read), or
+    // The picture of a prefetched name (a null picture when it could not be read), or
     // nothing when the name is not on the list. GUI thread only: pixmaps live there.
-    std::optional<QPixmap> take(std::string_view dataName);
+    std::optional<Picture> take(std::string_view dataName);
     // The names asked for that were not on the list, in asking order: each of them was
     // read on the spot instead of on the second core.
     const std::vector<std::string>& unlisted() const { return unlisted_; }
@@ -33,10 +39,10 @@ class PicturePrefetch {
   private:
     enum class State { Pending, Decoding, Decoded, Taken };
     struct Entry {
-        std::string dataName;
+        Request request;
         State state = State::Pending;
         QImage image;
-        QPixmap pixmap;
+        Picture picture;
     };
 
     void work();
@@ -51,7 +57,10 @@ class PicturePrefetch {
     std::thread worker_;
 };
 
-// A picture of the CD as the screens draw it; a null image when it cannot be read.
+// A picture of the CD as its file holds it (8-bit pictures stay indexed); a null image
+// when it cannot be read.
+QImage readCdPicture(std::string_view dataName);
+// The same in the format the screens draw it.
 QImage decodeCdPicture(std::string_view dataName);
 
 } // namespace launcher

@@ -83,9 +83,12 @@ void TfRun::buildControls() {
 
 void TfRun::FormCreate() {
     background = loadPicture("images\\fview.bmp");
-    Image1->setFaces(loadPicture("images\\fbfruns.bmp"), loadPicture("images\\fbnruns.bmp"));
-    Image3->setFaces(loadPicture("images\\fbfhelp.bmp"), loadPicture("images\\fbnhelp.bmp"));
-    Image4->setFaces(loadPicture("images\\fbfmain.bmp"), loadPicture("images\\fbnmain.bmp"));
+    Image1->setFaces(loadPicture("images\\fbfruns.bmp").pixmap(),
+                     loadPicture("images\\fbnruns.bmp").pixmap());
+    Image3->setFaces(loadPicture("images\\fbfhelp.bmp").pixmap(),
+                     loadPicture("images\\fbnhelp.bmp").pixmap());
+    Image4->setFaces(loadPicture("images\\fbfmain.bmp").pixmap(),
+                     loadPicture("images\\fbnmain.bmp").pixmap());
 }
 
 void TfRun::showEvent(QShowEvent* event) {

@@ -32,10 +32,10 @@ void Screen::usePrefetch(PicturePrefetch* prefetch) {
     activePrefetch = prefetch;
 }
 
-QPixmap Screen::loadPicture(std::string_view dataName) {
-    std::optional<QPixmap> picture = activePrefetch ? activePrefetch->take(dataName) : std::nullopt;
+Picture Screen::loadPicture(std::string_view dataName) {
+    std::optional<Picture> picture = activePrefetch ? activePrefetch->take(dataName) : std::nullopt;
     if (!picture)
-        picture = QPixmap::fromImage(decodeCdPicture(dataName));
+        picture = Picture(readCdPicture(dataName));
     if (picture->isNull())
         throw std::runtime_error("Cannot open file " + std::string(dataName));
     return *picture;
@@ -44,7 +44,7 @@ QPixmap Screen::loadPicture(std::string_view dataName) {
 void Screen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!background.isNull())
-        painter.drawPixmap(0, 0, background);
+        painter.drawPixmap(0, 0, background.pixmap());
 }
 
 void Screen::showEvent(QShowEvent* event) {

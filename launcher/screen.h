@@ -1,7 +1,8 @@
 #pragma once
 
+#include "launcher/picture.h"
+
 #include <QDialog>
-#include <QPixmap>
 
 #include <string_view>
 
@@ -20,7 +21,7 @@ class Screen : public QDialog {
 
     // Loads a picture of the CD; throws "Cannot open file <name>" with the name as the
     // screen wrote it.
-    static QPixmap loadPicture(std::string_view dataName);
+    static Picture loadPicture(std::string_view dataName);
     // Pictures are taken from this prefetch while it is set (nullptr: read directly).
     static void usePrefetch(PicturePrefetch* prefetch);
 
@@ -37,7 +38,7 @@ class Screen : public QDialog {
     // Centres the screen on the screen it is shown on.
     void centreOnScreen();
 
-    QPixmap background;
+    Picture background;
 };
 
 // A key that types a character (Esc and Enter included); arrows and function keys do not.

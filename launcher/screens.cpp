@@ -85,8 +85,8 @@ class QuitAtFirstPaint : public QObject {
 // Screens take their pictures from a prefetch while it lasts.
 class PrefetchScope {
   public:
-    explicit PrefetchScope(std::vector<std::string> dataNames)
-        : prefetch_(std::make_unique<PicturePrefetch>(std::move(dataNames))) {
+    explicit PrefetchScope(std::vector<PicturePrefetch::Request> requests)
+        : prefetch_(std::make_unique<PicturePrefetch>(std::move(requests))) {
         Screen::usePrefetch(prefetch_.get());
     }
     ~PrefetchScope() { end(); }
@@ -103,17 +103,24 @@ class PrefetchScope {
 
 } // namespace
 
-std::vector<std::string> startupPictures() {
-    std::vector<std::string> names = {"images\\fmain.bmp"};
+std::vector<PicturePrefetch::Request> startupPictures() {
+    // In the order the screens ask; those drawn before the main screen's first paint
+    // (main, splash, logo) are expanded too, the others when their screen first shows.
+    constexpr bool drawn = true;
+    std::vector<PicturePrefetch::Request> requests = {{"images\\fmain.bmp", drawn}};
     for (const char* word : {"insta", "brief", "run", "web", "help", "about", "exit"}) {
-        names.push_back(std::string("images\\fbf") + word + ".bmp");
-        names.push_back(std::string("images\\fbn") + word + ".bmp");
+        requests.push_back({std::string("images\\fbf") + word + ".bmp", drawn});
+        requests.push_back({std::string("images\\fbn") + word + ".bmp", drawn});
     }
-    names.insert(names.end(), {"images\\fsplash.bmp", "images\\fdemo.bmp", "logo.bmp", "images\\fview.bmp",
-                               "images\\fbfmain.bmp", "images\\fbnmain.bmp", "images\\bright.bmp",
-                               "images\\b2right.bmp", "images\\bleft.bmp", "images\\b2left.bmp",
-                               "images\\fbrief.bmp", "images\\fbfruns.bmp", "images\\fbnruns.bmp"});
-    return names;
+    requests.push_back({"images\\fsplash.bmp", drawn});
+    requests.push_back({"images\\fdemo.bmp", !drawn});
+    requests.push_back({"logo.bmp", drawn});
+    for (const char* name :
+         {"images\\fview.bmp", "images\\fbfmain.bmp", "images\\fbnmain.bmp", "images\\bright.bmp",
+          "images\\b2right.bmp", "images\\bleft.bmp", "images\\b2left.bmp", "images\\fbrief.bmp",
+          "images\\fbfruns.bmp", "images\\fbnruns.bmp"})
+        requests.push_back({name, !drawn});
+    return requests;
 }
 
 int runLauncher(Application& app) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string>
+#include "launcher/picture_prefetch.h"
+
 #include <vector>
 
 namespace launcher {
@@ -29,7 +30,7 @@ extern TfBrief* fBrief;
 extern TfRun* fRun;
 
 // Every picture the start-up loads, in the order the screens ask for them.
-std::vector<std::string> startupPictures();
+std::vector<PicturePrefetch::Request> startupPictures();
 
 // The start-up sequence, the message loop and the end; returns the exit code.
 int runLauncher(Application& app);

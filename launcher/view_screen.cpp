@@ -67,12 +67,12 @@ void TfView::FormCreate() {
     loadViewPictures(background, *Image3, *Image2);
 }
 
-void loadViewPictures(QPixmap& background, ImageButton& mainButton, ImageButton& helpButton) {
+void loadViewPictures(Picture& background, ImageButton& mainButton, ImageButton& helpButton) {
     background = Screen::loadPicture("images\\fview.bmp");
-    QPixmap mainNormal = Screen::loadPicture("images\\fbfmain.bmp");
-    mainButton.setFaces(mainNormal, Screen::loadPicture("images\\fbnmain.bmp"));
-    QPixmap helpNormal = Screen::loadPicture("images\\fbfhelp.bmp");
-    helpButton.setFaces(helpNormal, Screen::loadPicture("images\\fbnhelp.bmp"));
+    QPixmap mainNormal = Screen::loadPicture("images\\fbfmain.bmp").pixmap();
+    mainButton.setFaces(mainNormal, Screen::loadPicture("images\\fbnmain.bmp").pixmap());
+    QPixmap helpNormal = Screen::loadPicture("images\\fbfhelp.bmp").pixmap();
+    helpButton.setFaces(helpNormal, Screen::loadPicture("images\\fbnhelp.bmp").pixmap());
 }
 
 void TfView::showEvent(QShowEvent* event) {

@@ -54,6 +54,6 @@ class TfView : public Screen {
 
 // The pictures the viewer shares with the About screen, loaded in this order: the
 // background, the Main button's faces, the Help button's faces.
-void loadViewPictures(QPixmap& background, ImageButton& mainButton, ImageButton& helpButton);
+void loadViewPictures(Picture& background, ImageButton& mainButton, ImageButton& helpButton);
 
 } // namespace launcher

@@ -16,6 +16,7 @@ class BriefScreenTest : public readingtest::ReadingScreenTest {
         brief = std::make_unique<TfBrief>();
         fBrief = brief.get();
         under = Screen::loadPicture("images\\fbrief.bmp")
+                    .pixmap()
                     .toImage()
                     .copy(briefing::BoxLeft, briefing::BoxTop, briefing::BoxWidth, briefing::BoxHeight)
                     .convertToFormat(QImage::Format_RGB32);

@@ -28,8 +28,8 @@ class MainScreenTest : public ::testing::Test {
         testsupport::reports().clear();
         main = std::make_unique<TfMain>(nullptr);
         fMain = main.get();
-        normal = Screen::loadPicture("images\\fbfinsta.bmp");
-        pressed = Screen::loadPicture("images\\fbninsta.bmp");
+        normal = Screen::loadPicture("images\\fbfinsta.bmp").pixmap();
+        pressed = Screen::loadPicture("images\\fbninsta.bmp").pixmap();
         main->show();
         QCoreApplication::processEvents();
     }
@@ -70,7 +70,7 @@ TEST_F(MainScreenTest, LeftPressMovedOffOpensNothingAndRestoresTheFace) {
     QTest::mousePress(b, Qt::LeftButton, {}, {10, 10});
     QTest::mouseRelease(b, Qt::LeftButton, {}, {-40, 10});
     EXPECT_EQ(clicks.count(), 0);
-    EXPECT_TRUE(sameImage(b->picture(), Screen::loadPicture("images\\fbfrun.bmp")));
+    EXPECT_TRUE(sameImage(b->picture(), Screen::loadPicture("images\\fbfrun.bmp").pixmap()));
 }
 
 TEST_F(MainScreenTest, ClickOpensItsScreenOverTheDraggedMainScreen) {

@@ -61,18 +61,40 @@ TEST(PicturePrefetch, EveryPictureOfTheStartUpIsOnTheList) {
 
 TEST(PicturePrefetch, GivesTheSamePicturesAsReadingThemWhateverTheAskingOrder) {
     testsupport::enterSampleCd();
-    std::vector<std::string> names = startupPictures();
-    PicturePrefetch prefetch(names);
+    std::vector<PicturePrefetch::Request> requests = startupPictures();
+    PicturePrefetch prefetch(requests);
     // From the back, so the asker decodes what the worker has not reached yet.
-    std::reverse(names.begin(), names.end());
-    for (const std::string& name : names) {
-        std::optional<QPixmap> picture = prefetch.take(name);
-        ASSERT_TRUE(picture.has_value()) << name;
-        std::string file = name;
+    std::reverse(requests.begin(), requests.end());
+    for (const PicturePrefetch::Request& request : requests) {
+        std::optional<Picture> picture = prefetch.take(request.dataName);
+        ASSERT_TRUE(picture.has_value()) << request.dataName;
+        std::string file = request.dataName;
         std::replace(file.begin(), file.end(), '\\', '/');
-        EXPECT_EQ(picture->toImage(), readDirectly(file)) << name;
+        EXPECT_EQ(picture->pixmap().toImage(), readDirectly(file)) << request.dataName;
     }
-    EXPECT_EQ(prefetch.take("images\\fmain.bmp")->cacheKey(), prefetch.take("images\\fmain.bmp")->cacheKey());
+    EXPECT_EQ(prefetch.take("images\\fmain.bmp")->pixmap().cacheKey(),
+              prefetch.take("images\\fmain.bmp")->pixmap().cacheKey());
+}
+
+TEST(PicturePrefetch, OnlyThePicturesOfTheFirstScreensAreExpandedAtStartUp) {
+    std::vector<std::string> expanded;
+    for (const PicturePrefetch::Request& request : startupPictures())
+        if (request.expand)
+            expanded.push_back(request.dataName);
+    EXPECT_EQ(expanded.size(), 17u); // main screen and its 14 faces, splash, logo
+    EXPECT_EQ(std::count(expanded.begin(), expanded.end(), "images\\fview.bmp"), 0);
+    EXPECT_EQ(std::count(expanded.begin(), expanded.end(), "images\\fbrief.bmp"), 0);
+}
+
+TEST(PicturePrefetch, ScreensNamingOnePictureShareOneExpansion) {
+    testsupport::enterSampleCd();
+    PicturePrefetch prefetch(startupPictures());
+    UsingPrefetch using_(prefetch);
+    Picture first = Screen::loadPicture("images\\fview.bmp");
+    Picture second = Screen::loadPicture("images\\fview.bmp");
+    EXPECT_FALSE(first.isExpanded());
+    EXPECT_EQ(first.size(), QSize(640, 480));
+    EXPECT_EQ(second.pixmap().cacheKey(), first.pixmap().cacheKey());
 }
 
 TEST(PicturePrefetch, DecodesTheBmpKindsAsQtReadsThem) {
@@ -87,6 +109,8 @@ TEST(PicturePrefetch, DecodesTheBmpKindsAsQtReadsThem) {
         QImage decoded = decodeCdPicture(name);
         EXPECT_FALSE(decoded.isNull()) << name;
         EXPECT_EQ(decoded, readDirectly(name)) << name;
+        // Expanded when first drawn, the picture comes out the same.
+        EXPECT_EQ(Picture(readCdPicture(name)).pixmap().toImage(), decoded) << name;
     }
 }
 
@@ -107,7 +131,7 @@ TEST(PicturePrefetch, AMissingPictureIsReportedWithItsNameAsWritten) {
 
 TEST(PicturePrefetch, ANameNotOnTheListIsLeftToTheAsker) {
     testsupport::enterSampleCd();
-    PicturePrefetch prefetch({"images\\fmain.bmp"});
+    PicturePrefetch prefetch({{"images\\fmain.bmp", true}});
     EXPECT_FALSE(prefetch.take("images\\fview.bmp").has_value());
     EXPECT_EQ(prefetch.unlisted(), std::vector<std::string>{"images\\fview.bmp"});
     UsingPrefetch using_(prefetch);
