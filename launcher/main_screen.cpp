@@ -11,6 +11,7 @@
 #include "launcher/run_screen.h"
 #include "launcher/screens.h"
 #include "launcher/single_instance.h"
+#include "launcher/sound_start.h"
 #include "launcher/view_screen.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace launcher {
 namespace {
@@ -107,7 +109,19 @@ bool TfMain::event(QEvent* event) {
     return Screen::event(event);
 }
 
+void TfMain::waitForSound(SoundStart* sound) {
+    sound_ = sound;
+    connect(sound, &SoundStart::ready, this, [this] {
+        for (const std::string& cue : std::exchange(waitingCues_, {}))
+            PlayCue(cue);
+    });
+}
+
 void TfMain::PlayCue(std::string_view name) {
+    if (sound_ && !sound_->isReady()) {
+        waitingCues_.emplace_back(name);
+        return;
+    }
     try {
         playCueOrThrow(name);
     } catch (const std::exception&) {

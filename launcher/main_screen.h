@@ -6,11 +6,13 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace launcher {
 
 class ImageButton;
 class SingleInstance;
+class SoundStart;
 
 // The main menu and the application's main window: seven image buttons, the only
 // sound player, and the fields the other screens share.
@@ -21,9 +23,11 @@ class TfMain : public Screen {
     explicit TfMain(SingleInstance* guard);
     ~TfMain() override;
 
-    // Plays "sounds\" + name at once, cutting off the cue that plays. A cue that
-    // cannot be played is silent: sound never stands in the way of a screen.
+    // Plays "sounds\" + name, cutting off the cue that plays. A cue that cannot be
+    // played is silent: sound never stands in the way of a screen.
     void PlayCue(std::string_view name);
+    // Cues asked for before `sound` is ready wait, in order, and play once it is.
+    void waitForSound(SoundStart* sound);
 
     // True when the guard found another copy: the program must end with code 0.
     bool anotherCopyRuns() const { return anotherCopyRuns_; }
@@ -57,6 +61,8 @@ class TfMain : public Screen {
     void playCueOrThrow(std::string_view name);
 
     platform::CuePlayer MediaPlayer1;
+    SoundStart* sound_ = nullptr;
+    std::vector<std::string> waitingCues_;
     std::array<ImageButton*, 7> buttons_{};
     std::array<QPixmap, 7> normal_;
     std::array<QPixmap, 7> pressed_;

@@ -8,9 +8,9 @@
 #include "launcher/logo_screen.h"
 #include "launcher/main_screen.h"
 #include "launcher/picture_prefetch.h"
-#include "launcher/platform/cue_player.h"
 #include "launcher/run_screen.h"
 #include "launcher/single_instance.h"
+#include "launcher/sound_start.h"
 #include "launcher/splash_screen.h"
 #include "launcher/view_screen.h"
 
@@ -20,7 +20,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace launcher {
 
@@ -59,28 +61,29 @@ bool benchmarkRun() {
     return qEnvironmentVariableIsSet("GRIMVALE_STARTUP_BENCH");
 }
 
-// Prints the wall clock of the main screen's first paint, then ends the program; the
-// benchmark subtracts the process's start from it, so the teardown is not counted.
-class QuitAtFirstPaint : public QObject {
+// Runs `then` once, right after the first paint of the watched screen.
+class AfterFirstPaint : public QObject {
   public:
+    explicit AfterFirstPaint(std::function<void()> then) : then_(std::move(then)) {}
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !painted_) {
-            painted_ = true;
-            QTimer::singleShot(0, qApp, [] {
-                auto now = std::chrono::system_clock::now().time_since_epoch();
-                std::printf("first-paint %lld\n",
-                            static_cast<long long>(
-                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
+        if (event->type() == QEvent::Paint && then_)
+            QTimer::singleShot(0, this, std::exchange(then_, nullptr));
         return false;
     }
 
   private:
-    bool painted_ = false;
+    std::function<void()> then_;
 };
+
+// Prints the wall clock of the main screen's first paint, then ends the program; the
+// benchmark subtracts the process's start from it, so the teardown is not counted.
+void reportFirstPaintAndQuit() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::printf("first-paint %lld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fflush(stdout);
+    QCoreApplication::quit();
+}
 
 // Screens take their pictures from a prefetch while it lasts.
 class PrefetchScope {
@@ -127,16 +130,20 @@ int runLauncher(Application& app) {
     // The pictures decode on the second core while this one builds the screens.
     PrefetchScope prefetch(startupPictures());
     SingleInstance guard;
+    SoundStart sound;
     auto main = create(fMain, &guard);
     if (fMain->anotherCopyRuns())
         return 0;
-    auto audio = platform::startAudioWarmup();
+    fMain->waitForSound(&sound);
     auto splash = create(fSplash);
     auto closing = create(fClose);
     fSplash->show();
     QCoreApplication::processEvents(); // map the window before painting it
     fSplash->repaint();
     auto logo = create(fLogo);
+    // The sound system starts where the launcher would otherwise wait: a second into
+    // the logo, or once the main screen is painted when the logo was cut short.
+    QTimer::singleShot(1000, &sound, &SoundStart::begin);
     if (benchmarkRun())
         QTimer::singleShot(0, fLogo, &QWidget::close);
     fLogo->exec();
@@ -156,7 +163,9 @@ int runLauncher(Application& app) {
         fSplash->hide();
         destroy(splash, fSplash);
     });
-    QuitAtFirstPaint quitAtFirstPaint;
+    AfterFirstPaint startSound([&sound] { sound.begin(); });
+    fMain->installEventFilter(&startSound);
+    AfterFirstPaint quitAtFirstPaint(reportFirstPaintAndQuit);
     if (benchmarkRun())
         fMain->installEventFilter(&quitAtFirstPaint);
     fMain->show();

@@ -22,8 +22,9 @@ const SdlAudio& sdl() {
     return *sdlAudio();
 }
 
-// SDL's audio subsystem, started once for the process.
-bool startAudio() {
+} // namespace
+
+bool startSoundSystem() {
     static const bool started = [] {
         if (!sdlAudio())
             return false;
@@ -35,6 +36,8 @@ bool startAudio() {
     }();
     return started;
 }
+
+namespace {
 
 std::vector<Uint8> convertToDevice(const SDL_AudioSpec& source, const Uint8* data, Uint32 size) {
     SDL_AudioStream* stream =
@@ -75,7 +78,7 @@ struct CuePlayer::Device {
     }
 
     void openDevice() {
-        if (id || !startAudio())
+        if (id || !startSoundSystem())
             return;
         SDL_AudioSpec want{};
         want.freq = kRate;
@@ -109,10 +112,6 @@ struct CuePlayer::Device {
         return f();
     }
 };
-
-std::jthread startAudioWarmup() {
-    return std::jthread([] { startAudio(); });
-}
 
 CuePlayer::CuePlayer() : device_(std::make_unique<Device>()) {}
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace launcher::platform {
 
@@ -53,8 +52,8 @@ class CuePlayer {
     int opens_ = 0;
 };
 
-// Starts the sound system on another thread, so the first cue does not wait for the
-// sound server; a cue played before it is ready waits for it.
-std::jthread startAudioWarmup();
+// Loads and starts the sound system once for the process (later calls wait for the
+// first); false when there is none. Any thread.
+bool startSoundSystem();
 
 } // namespace launcher::platform

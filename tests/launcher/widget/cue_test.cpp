@@ -1,5 +1,8 @@
 #include "launcher/main_screen.h"
+#include "launcher/sound_start.h"
 #include "tests/support/sample_cd.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,41 @@ TEST_F(PlayCueTest, AMissingCueReplaysTheLastOneOpened) {
 TEST_F(PlayCueTest, AMissingFirstCueIsSilent) {
     EXPECT_NO_THROW(main->PlayCue("no-such-cue.wav"));
     EXPECT_EQ(player().mode(), PlayerMode::NotReady);
+}
+
+// Cues asked for while the sound system starts wait for it, then play in order, so the
+// player ends as if each had played at once.
+TEST_F(PlayCueTest, CuesBeforeTheSoundIsReadyPlayInOrderOnceItIs) {
+    launcher::SoundStart sound;
+    main->waitForSound(&sound);
+    main->PlayCue("talk.wav");
+    main->PlayCue("no-such-cue.wav");
+    main->PlayCue("ric3.wav");
+    EXPECT_EQ(player().openCount(), 0);
+    EXPECT_EQ(player().mode(), PlayerMode::NotReady);
+
+    QSignalSpy ready(&sound, &launcher::SoundStart::ready);
+    sound.begin();
+    sound.begin();
+    ASSERT_TRUE(ready.wait(5000));
+    EXPECT_TRUE(sound.isReady());
+    EXPECT_EQ(player().fileName(), "sounds\\ric3.wav");
+    EXPECT_EQ(player().openCount(), 2);
+    EXPECT_EQ(player().mode(), PlayerMode::Playing);
+
+    main->PlayCue("ric3.wav");
+    EXPECT_EQ(player().openCount(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ready.count(), 1);
+}
+
+TEST(SoundStart, EndsCleanlyWhetherBegunOrNot) {
+    { launcher::SoundStart never; }
+    {
+        launcher::SoundStart dropped;
+        dropped.begin(); // gone before its ready() could be delivered
+    }
+    QCoreApplication::processEvents();
 }
 
 } // namespace
