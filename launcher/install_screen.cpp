@@ -159,10 +159,8 @@ void TfInstall::buildControls() {
 void TfInstall::FormCreate() {
     catalogue_.loadLevels("levels", core::SettingsStore::defaultFile(), *view_);
     background = loadPicture("images\\fview.bmp");
-    Image5->setFaces(loadPicture("images\\fbfhelp.bmp").pixmap(),
-                     loadPicture("images\\fbnhelp.bmp").pixmap());
-    Image6->setFaces(loadPicture("images\\fbfmain.bmp").pixmap(),
-                     loadPicture("images\\fbnmain.bmp").pixmap());
+    loadFaces(*Image5, "images\\fbfhelp.bmp", "images\\fbnhelp.bmp");
+    loadFaces(*Image6, "images\\fbfmain.bmp", "images\\fbnmain.bmp");
     for (size_t i = 0; i < strips_.size(); ++i)
         strips_[i] = loadPicture(kArrowStrips[i]).pixmap();
 }

@@ -83,12 +83,9 @@ void TfRun::buildControls() {
 
 void TfRun::FormCreate() {
     background = loadPicture("images\\fview.bmp");
-    Image1->setFaces(loadPicture("images\\fbfruns.bmp").pixmap(),
-                     loadPicture("images\\fbnruns.bmp").pixmap());
-    Image3->setFaces(loadPicture("images\\fbfhelp.bmp").pixmap(),
-                     loadPicture("images\\fbnhelp.bmp").pixmap());
-    Image4->setFaces(loadPicture("images\\fbfmain.bmp").pixmap(),
-                     loadPicture("images\\fbnmain.bmp").pixmap());
+    loadFaces(*Image1, "images\\fbfruns.bmp", "images\\fbnruns.bmp");
+    loadFaces(*Image3, "images\\fbfhelp.bmp", "images\\fbnhelp.bmp");
+    loadFaces(*Image4, "images\\fbfmain.bmp", "images\\fbnmain.bmp");
 }
 
 void TfRun::showEvent(QShowEvent* event) {

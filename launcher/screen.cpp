@@ -1,5 +1,6 @@
 #include "launcher/screen.h"
 
+#include "launcher/image_button.h"
 #include "launcher/main_screen.h"
 #include "launcher/picture_prefetch.h"
 #include "launcher/screens.h"
@@ -55,6 +56,11 @@ void Screen::showEvent(QShowEvent* event) {
 
 void Screen::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
+}
+
+void loadFaces(ImageButton& button, std::string_view normal, std::string_view pressed) {
+    QPixmap normalFace = Screen::loadPicture(normal).pixmap();
+    button.setFaces(normalFace, Screen::loadPicture(pressed).pixmap());
 }
 
 bool producesCharacter(const QKeyEvent& event) {

@@ -10,6 +10,7 @@ class QKeyEvent;
 
 namespace launcher {
 
+class ImageButton;
 class PicturePrefetch;
 
 // What every launcher screen shares: borderless, fixed size, black, its background
@@ -40,6 +41,10 @@ class Screen : public QDialog {
 
     Picture background;
 };
+
+// Loads a button's two faces, the normal one first: its name is the one reported when
+// both are missing.
+void loadFaces(ImageButton& button, std::string_view normal, std::string_view pressed);
 
 // A key that types a character (Esc and Enter included); arrows and function keys do not.
 bool producesCharacter(const QKeyEvent& event);

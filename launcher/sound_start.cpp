@@ -9,7 +9,7 @@ SoundStart::SoundStart(QObject* parent) : QObject(parent) {}
 SoundStart::~SoundStart() = default;
 
 void SoundStart::begin() {
-    if (thread_.joinable() || ready_)
+    if (thread_.joinable())
         return;
     thread_ = std::jthread([this] {
         platform::startSoundSystem();

@@ -69,10 +69,8 @@ void TfView::FormCreate() {
 
 void loadViewPictures(Picture& background, ImageButton& mainButton, ImageButton& helpButton) {
     background = Screen::loadPicture("images\\fview.bmp");
-    QPixmap mainNormal = Screen::loadPicture("images\\fbfmain.bmp").pixmap();
-    mainButton.setFaces(mainNormal, Screen::loadPicture("images\\fbnmain.bmp").pixmap());
-    QPixmap helpNormal = Screen::loadPicture("images\\fbfhelp.bmp").pixmap();
-    helpButton.setFaces(helpNormal, Screen::loadPicture("images\\fbnhelp.bmp").pixmap());
+    loadFaces(mainButton, "images\\fbfmain.bmp", "images\\fbnmain.bmp");
+    loadFaces(helpButton, "images\\fbfhelp.bmp", "images\\fbnhelp.bmp");
 }
 
 void TfView::showEvent(QShowEvent* event) {

@@ -5,7 +5,7 @@
 namespace launcher::platform {
 
 // The SDL2 calls the cue player makes, looked up at run time: SDL2 and the sound
-// libraries it pulls in load on first use (on the warm-up thread) instead of before the
+// libraries it pulls in load on first use (on the sound start's thread) instead of before the
 // program's first line.
 #define GRIMVALE_SDL_AUDIO_CALLS(X)                                                                          \
     X(SetHint)                                                                                               \
