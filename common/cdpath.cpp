@@ -1,5 +1,7 @@
 #include "common/cdpath.h"
 
+#include "common/text.h"
+
 #include <algorithm>
 #include <system_error>
 #include <vector>
@@ -8,13 +10,6 @@ namespace fs = std::filesystem;
 
 namespace common {
 namespace {
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : char(c); };
-               return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-           });
-}
 
 bool entryExists(const fs::path& p) {
     std::error_code ec;
@@ -40,7 +35,7 @@ fs::path findEntryNoCase(const fs::path& folder, std::string_view name) {
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (equalsNoCase(entry, name))
+        if (equalsIgnoringAsciiCase(entry, name))
             matches.push_back(std::move(entry));
     }
     if (matches.empty())

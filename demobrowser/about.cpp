@@ -1,6 +1,6 @@
 #include "demobrowser/about.h"
 
-#include "demobrowser/dialogunits.h"
+#include "demobrowser/dialog_units.h"
 #include "demobrowser/look.h"
 
 #include <QGroupBox>

@@ -5,10 +5,10 @@
 #include "demobrowser/about.h"
 #include "demobrowser/core/catalogue.h"
 #include "demobrowser/core/detail.h"
-#include "demobrowser/dialogunits.h"
+#include "demobrowser/dialog_units.h"
 #include "demobrowser/look.h"
-#include "demobrowser/rowlist.h"
-#include "demobrowser/scannotice.h"
+#include "demobrowser/row_list.h"
+#include "demobrowser/scan_notice.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "videoplayer/app.h"
 
-#include "videoplayer/fullscreendialog.h"
-#include "videoplayer/windoweddialog.h"
+#include "videoplayer/fullscreen_dialog.h"
+#include "videoplayer/windowed_dialog.h"
 
 #include <QFile>
 

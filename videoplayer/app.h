@@ -1,7 +1,7 @@
 #pragma once
 
-#include "videoplayer/core/commandline.h"
-#include "videoplayer/videoengine.h"
+#include "videoplayer/core/command_line.h"
+#include "videoplayer/video_engine.h"
 
 namespace reelix::ui {
 

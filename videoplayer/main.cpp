@@ -1,8 +1,8 @@
 // reelix [/2|/3|/4] [/fullscreen] FILE: plays one video and ends when it has stopped.
 #include "videoplayer/app.h"
-#include "videoplayer/core/commandline.h"
+#include "videoplayer/core/command_line.h"
 #include "videoplayer/icon.h"
-#include "videoplayer/mpvengine.h"
+#include "videoplayer/mpv_engine.h"
 
 #include <QApplication>
 

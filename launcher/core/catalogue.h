@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launcher/core/csvtable.h"
+#include "launcher/core/csv_table.h"
 
 #include <filesystem>
 #include <optional>

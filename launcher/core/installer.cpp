@@ -1,7 +1,7 @@
 #include "launcher/core/installer.h"
 
 #include "common/cdpath.h"
-#include "launcher/core/levelcopy.h"
+#include "launcher/core/level_copy.h"
 #include "launcher/core/settings.h"
 
 #include <algorithm>

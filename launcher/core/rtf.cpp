@@ -1,6 +1,6 @@
 #include "launcher/core/rtf.h"
 
-#include "launcher/core/codepage.h"
+#include "launcher/core/code_page.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>

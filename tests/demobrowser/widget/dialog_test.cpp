@@ -1,5 +1,5 @@
 #include "demobrowser/dialog.h"
-#include "demobrowser/dialogunits.h"
+#include "demobrowser/dialog_units.h"
 #include "demobrowser/look.h"
 
 #include "tests/demobrowser/fixture.h"

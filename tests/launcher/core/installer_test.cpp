@@ -1,5 +1,5 @@
 #include "launcher/core/installer.h"
-#include "launcher/core/levelcopy.h"
+#include "launcher/core/level_copy.h"
 
 #include "fixtures.h"
 #include "launcher/core/settings.h"

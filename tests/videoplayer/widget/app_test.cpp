@@ -1,6 +1,6 @@
 #include "videoplayer/app.h"
 
-#include "tests/videoplayer/widget/fakeengine.h"
+#include "tests/videoplayer/widget/fake_engine.h"
 
 #include <gtest/gtest.h>
 

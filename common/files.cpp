@@ -1,0 +1,161 @@
+#include "common/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace common {
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+UniqueFd::~UniqueFd() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+namespace {
+
+FileBytes failed(ReadFailure failure, int errorNumber = 0) {
+    FileBytes result;
+    result.failure = failure;
+    result.errorNumber = errorNumber;
+    return result;
+}
+
+std::string sizeText(std::uintmax_t bytes) {
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return std::to_string(bytes / 1024) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+} // namespace
+
+FileBytes readWholeFile(const std::filesystem::path& file, std::uintmax_t limit) {
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever.
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return failed(ReadFailure::missing, error);
+        struct stat st {};
+        // A socket cannot be opened at all; it is still "not a regular file".
+        if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return failed(ReadFailure::notRegular);
+        return failed(ReadFailure::unreadable, error);
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return failed(ReadFailure::unreadable, errno);
+    if (!S_ISREG(st.st_mode))
+        return failed(ReadFailure::notRegular);
+    if (static_cast<std::uintmax_t>(st.st_size) > limit)
+        return failed(ReadFailure::tooLarge);
+    FileBytes result;
+    result.bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    for (;;) {
+        if (done == result.bytes.size()) {
+            // The file may have grown since fstat: read on, within the limit.
+            if (done >= limit)
+                break;
+            result.bytes.resize(std::min<std::uintmax_t>(limit, done + 65536));
+        }
+        ssize_t got = ::read(fd.get(), result.bytes.data() + done, result.bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return failed(ReadFailure::unreadable, errno);
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    if (done == limit && limit != kNoSizeLimit) {
+        char probe;
+        ssize_t more;
+        do
+            more = ::read(fd.get(), &probe, 1);
+        while (more < 0 && errno == EINTR);
+        if (more > 0)
+            return failed(ReadFailure::tooLarge);
+    }
+    result.bytes.resize(done);
+    return result;
+}
+
+std::string describe(const FileBytes& result, std::uintmax_t limit) {
+    switch (result.failure) {
+    case ReadFailure::none:
+        return {};
+    case ReadFailure::missing:
+        return "no such file";
+    case ReadFailure::notRegular:
+        return "not a regular file";
+    case ReadFailure::tooLarge:
+        return limit == kNoSizeLimit ? "too large" : "larger than " + sizeText(limit);
+    case ReadFailure::unreadable:
+        return result.errorNumber ? std::string("cannot read it (") + std::strerror(result.errorNumber) + ")"
+                                  : std::string("cannot read it");
+    }
+    return {};
+}
+
+bool listFolder(const std::filesystem::path& folder, std::vector<FolderEntry>& entries) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    std::vector<FolderEntry> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISDIR(st.st_mode)   ? DT_DIR
+                       : S_ISREG(st.st_mode) ? DT_REG
+                       : S_ISLNK(st.st_mode) ? DT_LNK
+                                             : 0;
+        }
+        EntryType kind = type == DT_DIR   ? EntryType::folder
+                         : type == DT_REG ? EntryType::file
+                         : type == DT_LNK ? EntryType::symlink
+                                          : EntryType::other;
+        found.push_back({std::string(name), kind});
+    }
+    ::closedir(dir);
+    std::sort(found.begin(), found.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    entries = std::move(found);
+    return true;
+}
+
+int writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+} // namespace common

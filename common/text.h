@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Byte texts: the case rule and line splitting every program uses.
+namespace common {
+
+// Lower case of one byte, A-Z only; every other byte is kept.
+char asciiLower(char c);
+// True when `a` and `b` differ only in the case of ASCII letters.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// Lines of a text file: a line ends at CR LF, CR or LF; a line end at the very end adds no
+// empty line; a NUL byte ends the text.
+std::vector<std::string> splitLines(std::string_view bytes);
+
+} // namespace common

@@ -1,0 +1,144 @@
+#include "launcher/core/csv_table.h"
+
+#include "launcher/core/text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace launcher::core {
+namespace {
+
+constexpr size_t kMaxLine = 512;
+constexpr char kCtrlZ = 26;
+
+bool isBlank(char c) {
+    auto b = static_cast<unsigned char>(c);
+    return b >= 1 && b <= 32;
+}
+
+} // namespace
+
+CsvRow splitCsvLine(std::string_view line) {
+    CsvRow row;
+    size_t i = 0, n = line.size();
+    auto skipBlanks = [&] {
+        while (i < n && isBlank(line[i]))
+            ++i;
+    };
+    skipBlanks();
+    if (i == n)
+        return row;
+    for (;;) {
+        std::string field;
+        if (i < n && line[i] == '"') {
+            ++i;
+            while (i < n) {
+                if (line[i] == '"') {
+                    if (i + 1 < n && line[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i++];
+            }
+        } else {
+            size_t start = i;
+            while (i < n && line[i] != ',' && !isBlank(line[i]))
+                ++i;
+            field.assign(line.substr(start, i - start));
+        }
+        row.push_back(std::move(field));
+        skipBlanks();
+        if (i == n)
+            return row;
+        if (line[i] == ',') {
+            ++i;
+            skipBlanks();
+        }
+    }
+}
+
+CsvContent parseCsv(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find(kCtrlZ));
+    size_t pos = 0;
+    auto readLine = [&] {
+        size_t end = bytes.find('\r', pos);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view line = bytes.substr(pos, std::min(end - pos, kMaxLine));
+        line = line.substr(0, line.find('\0'));
+        pos = end;
+        if (pos < bytes.size()) {
+            ++pos;
+            if (pos < bytes.size() && bytes[pos] == '\n')
+                ++pos;
+        }
+        return line;
+    };
+    CsvContent content;
+    content.header = splitCsvLine(readLine());
+    while (pos < bytes.size()) {
+        // The 8-bit cursor reaches 255 rows at most: later rows are left unread.
+        if (content.rows.size() == kMaxCsvRows)
+            break;
+        content.rows.push_back(splitCsvLine(readLine()));
+    }
+    return content;
+}
+
+void CsvTable::open(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw CsvError("Cannot open file " + file.string() + " (" + std::strerror(errno) + ")");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw CsvError("Cannot read file " + file.string());
+    assign(parseCsv(bytes), file.string());
+}
+
+void CsvTable::assign(CsvContent content, std::string name) {
+    content_ = std::move(content);
+    if (content_.rows.size() > kMaxCsvRows)
+        content_.rows.resize(kMaxCsvRows);
+    name_ = std::move(name);
+    cursor_ = 0;
+    open_ = true;
+}
+
+void CsvTable::close() {
+    content_ = {};
+    name_.clear();
+    cursor_ = 0;
+    open_ = false;
+}
+
+std::string CsvTable::fieldByName(std::string_view column) const {
+    if (eof())
+        return {};
+    const CsvRow& header = content_.header;
+    for (size_t index = 0; index < header.size(); ++index) {
+        if (!equalNoCase(header[index], column))
+            continue;
+        const CsvRow& row = content_.rows[cursor_];
+        if (index >= row.size())
+            throw CsvError("Row " + std::to_string(cursor_ + 1) + " of " +
+                           (name_.empty() ? std::string("the table") : name_) + " has no field " +
+                           std::string(column));
+        return row[index];
+    }
+    return {};
+}
+
+void CsvTable::locate(std::string_view column, std::string_view value) {
+    // The row count is at most 255, so the cursor reaches the end before it could wrap.
+    for (cursor_ = 0; !eof(); ++cursor_)
+        if (fieldByName(column) == value)
+            return;
+}
+
+} // namespace launcher::core

@@ -1,0 +1,183 @@
+#include "launcher/core/level_copy.h"
+
+#include "launcher/core/settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace launcher::core {
+namespace {
+
+struct Entry {
+    std::string name;
+    bool folder;
+};
+
+// The folder's entries but "." and "..", by name so that the numbering is repeatable.
+// Links are copied as the files they point to; a link to a folder is not followed.
+bool listFolder(const std::string& folder, std::vector<Entry>& entries) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        bool isDir = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            isDir =
+                ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.push_back({std::string(name), isDir});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return true;
+}
+
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+  private:
+    int fd_;
+};
+
+std::string reason(const char* what, int error) {
+    return std::string(what) + ": " + std::strerror(error);
+}
+
+// The "File<n>" records of one folder, written in one go when the folder is done (also
+// when an error unwinds through it). Opening the store for the flush, not around the
+// recursion, keeps a subfolder's records from being overwritten by a stale copy.
+class FolderRecords {
+  public:
+    FolderRecords(const fs::path& file, const std::string& title) : file_(file), title_(title) {}
+    FolderRecords(const FolderRecords&) = delete;
+    FolderRecords& operator=(const FolderRecords&) = delete;
+    ~FolderRecords() {
+        try {
+            flush();
+        } catch (...) {
+        }
+    }
+    void add(unsigned number, std::string path) { values_.emplace_back(number, std::move(path)); }
+    void flush() {
+        if (values_.empty())
+            return;
+        SettingsStore store = SettingsStore::open(file_);
+        for (const auto& [number, path] : values_)
+            store.writeString(title_, "File" + std::to_string(number), path);
+        values_.clear();
+        store.release();
+    }
+
+  private:
+    const fs::path& file_;
+    const std::string& title_;
+    std::vector<std::pair<unsigned, std::string>> values_;
+};
+
+} // namespace
+
+LevelCopy::LevelCopy(fs::path settingsFile, std::string title, Feedback& ui)
+    : settingsFile_(std::move(settingsFile)), title_(std::move(title)), stepper_(ui),
+      buffer_(std::make_unique<char[]>(kBufferSize)) {}
+
+LevelCopy::~LevelCopy() = default;
+
+void LevelCopy::installFiles(const std::string& source, const std::string& destination) {
+    stepper_.step();
+    std::error_code ec;
+    fs::create_directories(destination, ec); // a failure shows up as the files that cannot be created
+    FolderRecords records(settingsFile_, title_);
+    std::vector<Entry> entries;
+    if (!listFolder(source, entries))
+        failures_.push_back({source + "/", reason("cannot read the folder", errno)});
+    for (const auto& entry : entries) {
+        std::string from = source + "/" + entry.name, to = destination + "/" + entry.name;
+        if (entry.folder) {
+            installFiles(from, to);
+        } else {
+            std::string failure = copyFile(from, to);
+            records.add(++counter_, to);
+            if (!failure.empty())
+                failures_.push_back({to, std::move(failure)});
+        }
+        stepper_.step();
+    }
+    records.flush();
+}
+
+// Copies one file through the buffer; the empty text on success, else why it failed.
+std::string LevelCopy::copyFile(const std::string& source, const std::string& destination) {
+    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        return reason("cannot open the source", errno);
+    Fd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (out.get() < 0)
+        return reason("cannot create the file", errno);
+    // The bar steps once per 32,000 bytes, as if every byte went through the buffer. Where
+    // the file systems allow, the kernel copies larger pieces without a trip through user
+    // space (one call per step cost twice the time of cp); otherwise the buffer is used.
+    bool direct = true;
+    size_t unstepped = 0;
+    for (bool first = true;; first = false) {
+        ssize_t got;
+        if (direct) {
+            got = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, kDirectPiece, 0);
+            if (got < 0 && first &&
+                (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                direct = false;
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return reason("cannot copy", errno);
+        } else {
+            got = ::read(in.get(), buffer_.get(), kBufferSize);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return reason("cannot read the source", errno);
+            for (ssize_t done = 0; done < got;) {
+                ssize_t put = ::write(out.get(), buffer_.get() + done, size_t(got - done));
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    return reason("cannot write", put < 0 ? errno : ENOSPC);
+                done += put;
+            }
+        }
+        unstepped += size_t(got);
+        for (; unstepped >= kBufferSize; unstepped -= kBufferSize)
+            stepper_.step();
+        if (got == 0)
+            break;
+    }
+    if (unstepped > 0)
+        stepper_.step();
+    if (::close(out.release()) != 0)
+        return reason("cannot write", errno);
+    return {};
+}
+
+} // namespace launcher::core

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "videoplayer/video_engine.h"
+
+#include <QWidget>
+
+#include <memory>
+
+// A stand-in for the playing engine that the test steers through a shared record.
+struct FakeScript {
+    bool opens = true;
+    QSize size{160, 120};
+    bool running = true;
+    bool makeNone = false;
+    // What the player did.
+    QString openedFile;
+    reelix::ui::EngineSettings settings;
+    bool played = false;
+    bool closed = false;
+    bool windowAliveAtClose = false;
+};
+
+class FakeEngine : public reelix::ui::VideoEngine {
+  public:
+    FakeEngine(std::shared_ptr<FakeScript> script, WId wid) : script_(std::move(script)), wid_(wid) {}
+    bool open(const QString& file) override {
+        script_->openedFile = file;
+        open_ = script_->opens;
+        return open_;
+    }
+    QSize nativeSize() const override { return script_->size; }
+    void play() override { script_->played = true; }
+    bool running() override { return open_ && script_->running; }
+    void close() override {
+        script_->closed = true;
+        script_->windowAliveAtClose = QWidget::find(wid_) != nullptr;
+    }
+
+  private:
+    std::shared_ptr<FakeScript> script_;
+    WId wid_;
+    bool open_ = false;
+};
+
+inline reelix::ui::EngineFactory fakeFactory(const std::shared_ptr<FakeScript>& script) {
+    return [script](WId wid,
+                    const reelix::ui::EngineSettings& settings) -> std::unique_ptr<reelix::ui::VideoEngine> {
+        script->settings = settings;
+        if (script->makeNone)
+            return nullptr;
+        return std::make_unique<FakeEngine>(script, wid);
+    };
+}
