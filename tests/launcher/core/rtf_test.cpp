@@ -23,7 +23,8 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 std::filesystem::path dataFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "data" / "rtf";
+    // Not __FILE__: a compiler cache may make it relative to the build folder.
+    return std::filesystem::path(GRIMVALE_TEST_SOURCES) / "core" / "data" / "rtf";
 }
 
 // The run holding `word`, or nullptr.
