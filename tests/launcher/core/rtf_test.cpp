@@ -1,4 +1,5 @@
-#include "launcher/core/rtf.h"
+#include "launcher/core/rtf_reader.h"
+#include "launcher/core/rtf_render.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -23,7 +24,11 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 std::filesystem::path dataFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "data" / "rtf";
+    std::filesystem::path source(__FILE__);
+    // A compiler cache may make the name relative to the build folder, which holds bin/.
+    if (source.is_relative())
+        source = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / source;
+    return source.parent_path() / "data" / "rtf";
 }
 
 // The run holding `word`, or nullptr.
