@@ -18,11 +18,8 @@ inline constexpr int LinePitch = 1 - FontHeight;
 inline constexpr int LeadingEmptyLines = 7;
 inline constexpr int StepMilliseconds = 100;
 
-// The file's lines: CR LF, a lone CR and a lone LF each end a line; a last line without
-// an end counts, a line end at the very end adds no empty line; a zero byte ends the text.
-std::vector<std::string> splitLines(std::string_view text);
-
-// The lines as the scroller holds them: the file's lines behind the seven empty ones.
+// The lines as the scroller holds them: the file's lines (common::splitLines) behind the
+// seven empty ones.
 std::vector<std::string> scrollLines(std::string_view text);
 
 struct Row {

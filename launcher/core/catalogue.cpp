@@ -1,11 +1,10 @@
 #include "launcher/core/catalogue.h"
 
 #include "common/cdpath.h"
+#include "common/files.h"
+#include "common/text.h"
 #include "launcher/core/settings.h"
 #include "launcher/core/text.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -60,13 +59,12 @@ void Catalogue::freeLevels() {
 
 std::vector<std::string> Catalogue::readText(const std::string& baseName) const {
     std::string dataName = catalogueName_ + "\\desc\\" + baseName + ".txt";
-    std::ifstream in(common::resolveCdPath(dataName, cdRoot_), std::ios::binary);
-    if (!in)
+    common::FileBytes text = common::readWholeFile(common::resolveCdPath(dataName, cdRoot_));
+    if (text.failure == common::ReadFailure::missing)
         throw CatalogueError("Cannot open file " + dataName);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw CatalogueError("Cannot read file " + dataName);
-    return splitLines(bytes);
+    if (!text)
+        throw CatalogueError("Cannot read file " + dataName + " (" + common::describe(text) + ")");
+    return common::splitLines(text.bytes);
 }
 
 std::string currentCdDir() {

@@ -1,11 +1,9 @@
 #include "launcher/core/csv_table.h"
 
+#include "common/files.h"
 #include "launcher/core/text.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace launcher::core {
 namespace {
@@ -92,13 +90,12 @@ CsvContent parseCsv(std::string_view bytes) {
 }
 
 void CsvTable::open(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw CsvError("Cannot open file " + file.string() + " (" + std::strerror(errno) + ")");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw CsvError("Cannot read file " + file.string());
-    assign(parseCsv(bytes), file.string());
+    common::FileBytes content = common::readWholeFile(file);
+    if (content.failure == common::ReadFailure::missing || content.failure == common::ReadFailure::unreadable)
+        throw CsvError("Cannot open file " + file.string() + " (" + std::strerror(content.errorNumber) + ")");
+    if (!content)
+        throw CsvError("Cannot read file " + file.string() + " (" + common::describe(content) + ")");
+    assign(parseCsv(content.bytes), file.string());
 }
 
 void CsvTable::assign(CsvContent content, std::string name) {

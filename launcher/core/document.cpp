@@ -1,12 +1,12 @@
 #include "launcher/core/document.h"
 
 #include "common/cp1252.h"
-#include "launcher/core/rtf.h"
+#include "common/files.h"
+#include "launcher/core/rtf_reader.h"
+#include "launcher/core/rtf_render.h"
 
 #include <QTextDocument>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace launcher::core {
@@ -28,16 +28,10 @@ DocumentKind loadDocument(std::string_view bytes, QTextDocument& out) {
 }
 
 std::string readDataFile(const std::filesystem::path& file, std::string_view dataName) {
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(file, ec))
-        in.open(file, std::ios::binary);
-    std::ostringstream content;
-    if (in.is_open())
-        content << in.rdbuf();
-    if (!in.is_open() || in.bad())
+    common::FileBytes content = common::readWholeFile(file);
+    if (!content)
         throw std::runtime_error("Cannot open file " + std::string(dataName));
-    return std::move(content).str();
+    return std::move(content.bytes);
 }
 
 } // namespace launcher::core

@@ -1,13 +1,11 @@
 #include "launcher/core/level_copy.h"
 
+#include "common/files.h"
 #include "launcher/core/settings.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -15,50 +13,6 @@ namespace fs = std::filesystem;
 
 namespace launcher::core {
 namespace {
-
-struct Entry {
-    std::string name;
-    bool folder;
-};
-
-// The folder's entries but "." and "..", by name so that the numbering is repeatable.
-// Links are copied as the files they point to; a link to a folder is not followed.
-bool listFolder(const std::string& folder, std::vector<Entry>& entries) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return false;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        bool isDir = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            isDir =
-                ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
-        entries.push_back({std::string(name), isDir});
-    }
-    ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    return true;
-}
-
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-  private:
-    int fd_;
-};
 
 std::string reason(const char* what, int error) {
     return std::string(what) + ": " + std::strerror(error);
@@ -108,12 +62,14 @@ void LevelCopy::installFiles(const std::string& source, const std::string& desti
     std::error_code ec;
     fs::create_directories(destination, ec); // a failure shows up as the files that cannot be created
     FolderRecords records(settingsFile_, title_);
-    std::vector<Entry> entries;
-    if (!listFolder(source, entries))
+    // Entries by name, so that the numbering is repeatable. Links are copied as the files
+    // they point to; a link to a folder is not followed.
+    std::vector<common::FolderEntry> entries;
+    if (!common::listFolder(source, entries))
         failures_.push_back({source + "/", reason("cannot read the folder", errno)});
     for (const auto& entry : entries) {
         std::string from = source + "/" + entry.name, to = destination + "/" + entry.name;
-        if (entry.folder) {
+        if (entry.type == common::EntryType::folder) {
             installFiles(from, to);
         } else {
             std::string failure = copyFile(from, to);
@@ -128,10 +84,10 @@ void LevelCopy::installFiles(const std::string& source, const std::string& desti
 
 // Copies one file through the buffer; the empty text on success, else why it failed.
 std::string LevelCopy::copyFile(const std::string& source, const std::string& destination) {
-    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    common::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         return reason("cannot open the source", errno);
-    Fd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    common::UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (out.get() < 0)
         return reason("cannot create the file", errno);
     // The bar steps once per 32,000 bytes, as if every byte went through the buffer. Where
@@ -158,14 +114,8 @@ std::string LevelCopy::copyFile(const std::string& source, const std::string& de
                 continue;
             if (got < 0)
                 return reason("cannot read the source", errno);
-            for (ssize_t done = 0; done < got;) {
-                ssize_t put = ::write(out.get(), buffer_.get() + done, size_t(got - done));
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put <= 0)
-                    return reason("cannot write", put < 0 ? errno : ENOSPC);
-                done += put;
-            }
+            if (int error = common::writeAll(out.get(), std::string_view(buffer_.get(), size_t(got))))
+                return reason("cannot write", error);
         }
         unstepped += size_t(got);
         for (; unstepped >= kBufferSize; unstepped -= kBufferSize)

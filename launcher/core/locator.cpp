@@ -1,13 +1,11 @@
 #include "launcher/core/locator.h"
 
 #include "common/cdpath.h"
+#include "common/files.h"
 #include "launcher/core/settings.h"
 #include "launcher/core/text.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -36,28 +34,20 @@ struct Listing {
 // taken for folders, so a link cycle cannot trap the walk.
 Listing list(const std::string& folder) {
     Listing out;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    std::vector<common::FolderEntry> entries;
+    if (!common::listFolder(folder, entries))
         return out;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name.size() == 9 && equalNoCase(name, "quake.exe"))
+    for (const auto& entry : entries) {
+        const std::string& name = entry.name;
+        if (equalNoCase(name, "quake.exe"))
             out.hasQuakeExe = true;
-        else if (name.size() == 3 && equalNoCase(name, "id1"))
+        else if (equalNoCase(name, "id1"))
             out.hasId1 = true;
         if (name.front() == '.')
-            continue; // ".", ".." and hidden folders
-        bool isDir = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            isDir =
-                ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
-        if (isDir)
-            out.subfolders.emplace_back(name);
+            continue; // hidden folders
+        if (entry.type == common::EntryType::folder)
+            out.subfolders.push_back(name);
     }
-    ::closedir(dir);
-    std::sort(out.subfolders.begin(), out.subfolders.end());
     return out;
 }
 

@@ -1,12 +1,13 @@
 #include "launcher/core/settings.h"
 
+#include "common/files.h"
+#include "common/text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -17,15 +18,12 @@ namespace {
 
 std::string foldedName(std::string_view name) {
     std::string out(name);
-    for (char& c : out)
-        c = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    std::transform(out.begin(), out.end(), out.begin(), common::asciiLower);
     return out;
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    return common::equalsIgnoringAsciiCase(a, b);
 }
 
 // Escapes what would change the meaning of a line: the escape itself, line breaks and
@@ -83,28 +81,9 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::string readWholeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
 [[noreturn]] void fail(const fs::path& file, const std::string& what, int error) {
     throw SettingsError("Cannot write settings file " + file.string() + ": " + what +
                         (error ? std::string(" (") + std::strerror(error) + ")" : std::string()));
-}
-
-void writeAll(int fd, const std::string& bytes, const fs::path& file) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail(file, "write failed", n < 0 ? errno : ENOSPC);
-        done += static_cast<size_t>(n);
-    }
 }
 
 // Write a sibling temporary file, flush it to disk, then rename it over the old one:
@@ -119,7 +98,8 @@ void replaceAtomically(const fs::path& file, const std::string& bytes) {
     if (fd < 0)
         fail(file, "cannot create a temporary file", errno);
     try {
-        writeAll(fd, bytes, file);
+        if (int error = common::writeAll(fd, bytes))
+            fail(file, "write failed", error);
         if (::fsync(fd) != 0)
             fail(file, "cannot flush", errno);
     } catch (...) {
@@ -222,7 +202,7 @@ SettingsStore SettingsStore::open(const fs::path& file) {
     SettingsStore store(file);
     std::error_code ec;
     if (fs::exists(file, ec)) {
-        store.sections_ = ini::parse(readWholeFile(file));
+        store.sections_ = ini::parse(common::readWholeFile(file).bytes);
     } else {
         // Opening creates the store, as opening a registry key does.
         replaceAtomically(file, {});

@@ -22,20 +22,4 @@ bool equalNoCase(std::string_view a, std::string_view b) {
                                               [](char x, char y) { return lowerByte(x) == lowerByte(y); });
 }
 
-std::vector<std::string> splitLines(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\0'));
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(bytes.substr(start));
-            break;
-        }
-        lines.emplace_back(bytes.substr(start, end - start));
-        start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
-}
-
 } // namespace launcher::core

@@ -1,11 +1,10 @@
 #include "launcher/core/tips.h"
 
 #include "common/cdpath.h"
+#include "common/files.h"
 
 #include <chrono>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -84,12 +83,10 @@ std::string ChooseTip(double r, const fs::path& tipsFile) {
     std::error_code ec;
     if (!fs::is_directory(tipsFile.parent_path().empty() ? fs::path(".") : tipsFile.parent_path(), ec))
         throw TipsError("Invalid filename");
-    std::ifstream in(tipsFile, std::ios::binary);
-    if (!in || fs::is_directory(tipsFile, ec))
+    common::FileBytes bytes = common::readWholeFile(tipsFile);
+    if (!bytes)
         throw TipsError("File not found");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return chooseTipIn(bytes.str(), r);
+    return chooseTipIn(bytes.bytes, r);
 }
 
 std::string ChooseTip(double r) {

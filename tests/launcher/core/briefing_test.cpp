@@ -1,5 +1,7 @@
 #include "launcher/core/briefing.h"
 
+#include "common/text.h"
+
 #include <gtest/gtest.h>
 
 namespace b = launcher::core::briefing;
@@ -29,7 +31,7 @@ class Split : public ::testing::TestWithParam<SplitCase> {};
 } // namespace
 
 TEST_P(Split, Lines) {
-    EXPECT_EQ(b::splitLines(GetParam().text), GetParam().lines) << GetParam().name;
+    EXPECT_EQ(common::splitLines(GetParam().text), GetParam().lines) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Split, ::testing::ValuesIn(kSplitCases),

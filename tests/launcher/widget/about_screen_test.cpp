@@ -1,4 +1,5 @@
 #include "common/cp1252.h"
+#include "common/text.h"
 #include "launcher/about_screen.h"
 #include "launcher/core/briefing.h"
 #include "launcher/image_button.h"
@@ -36,7 +37,7 @@ class AboutScreenTest : public readingtest::ReadingScreenTest {
 
     QStringList tips() const {
         QStringList lines;
-        for (const std::string& line : core::briefing::splitLines(readingtest::readBytes("text/tips.txt")))
+        for (const std::string& line : common::splitLines(readingtest::readBytes("text/tips.txt")))
             lines << common::fromCp1252(line);
         return lines;
     }

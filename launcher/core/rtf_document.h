@@ -4,15 +4,10 @@
 #include <QString>
 
 #include <map>
-#include <string_view>
 #include <vector>
 
-class QTextDocument;
-
-// A reader for the rich text the CD's help is written in: the text, its paragraphs and
-// the character formats a reader needs to show it. Everything a document says that this
-// reader does not know is skipped, never guessed at; no input makes it fail once the
-// file has announced itself as rich text.
+// A rich-text document as the reader leaves it: paragraphs of formatted runs, and the font
+// and colour tables the runs refer to.
 namespace launcher::core::rtf {
 
 enum class FontFamily { Nil, Roman, Swiss, Modern, Script, Decor, Tech, Bidi };
@@ -68,15 +63,5 @@ struct Document {
     // The paragraphs' text joined with '\n'.
     QString plainText() const;
 };
-
-// True when the bytes announce rich text ("{\rtf" at the start).
-bool isRtf(std::string_view bytes);
-
-// Reads rich text. Unknown control words are ignored, unknown and starred destinations
-// skipped, braces that do not balance tolerated, and a file cut short keeps what it had.
-Document parse(std::string_view bytes);
-
-// Fills `out` (replacing its content) with the document's formatted text.
-void render(const Document& doc, QTextDocument& out);
 
 } // namespace launcher::core::rtf

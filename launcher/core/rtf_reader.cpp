@@ -1,17 +1,12 @@
-#include "launcher/core/rtf.h"
+#include "launcher/core/rtf_reader.h"
 
 #include "launcher/core/code_page.h"
-
-#include <QTextBlockFormat>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextDocument>
+#include "launcher/core/rtf_control_words.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <string>
-#include <unordered_map>
 
 namespace launcher::core::rtf {
 namespace {
@@ -24,200 +19,6 @@ struct State {
     int uc = 1;
     Dest dest = Dest::Text;
 };
-
-enum class Kw : unsigned char {
-    Unknown,
-    Skip,
-    Symbol,
-    Family,
-    Bin,
-    U,
-    Rtf,
-    Par,
-    Row,
-    RowDefaults,
-    CellEdge,
-    Plain,
-    Pard,
-    Bold,
-    Italic,
-    Underline,
-    UnderlineNone,
-    Strike,
-    FontSize,
-    Font,
-    Colour,
-    Uc,
-    AlignLeft,
-    AlignCentre,
-    AlignRight,
-    AlignJustify,
-    LeftIndent,
-    RightIndent,
-    FirstIndent,
-    SpaceBefore,
-    SpaceAfter,
-    TabStop,
-    DefaultFont,
-    AnsiCodepage,
-    Mac,
-    Pc,
-    Pca,
-    FontTable,
-    ColourTable,
-    Charset,
-    Codepage,
-    Red,
-    Green,
-    Blue,
-};
-
-struct Keyword {
-    Kw kind = Kw::Unknown;
-    char16_t ch = 0;
-    FontFamily family = FontFamily::Nil;
-};
-
-const Keyword& lookup(std::string_view word) {
-    static const std::unordered_map<std::string_view, Keyword> table = [] {
-        std::unordered_map<std::string_view, Keyword> t;
-        // Destinations whose content is not text to show, even without a leading "\*".
-        for (std::string_view w : {"annotation",
-                                   "atnauthor",
-                                   "atnid",
-                                   "author",
-                                   "bkmkend",
-                                   "bkmkstart",
-                                   "colorschememapping",
-                                   "comment",
-                                   "datastore",
-                                   "doccomm",
-                                   "falt",
-                                   "fchars",
-                                   "filetbl",
-                                   "fldinst",
-                                   "footer",
-                                   "footerf",
-                                   "footerl",
-                                   "footerr",
-                                   "footnote",
-                                   "ftncn",
-                                   "ftnsep",
-                                   "ftnsepc",
-                                   "aftncn",
-                                   "aftnsep",
-                                   "aftnsepc",
-                                   "generator",
-                                   "header",
-                                   "headerf",
-                                   "headerl",
-                                   "headerr",
-                                   "info",
-                                   "keywords",
-                                   "latentstyles",
-                                   "lchars",
-                                   "listoverridetable",
-                                   "listpicture",
-                                   "listtable",
-                                   "mmathPr",
-                                   "nonshppict",
-                                   "object",
-                                   "objdata",
-                                   "operator",
-                                   "panose",
-                                   "pgdsctbl",
-                                   "pict",
-                                   "pn",
-                                   "revtbl",
-                                   "rsidtbl",
-                                   "rxe",
-                                   "shp",
-                                   "shpinst",
-                                   "sp",
-                                   "stylesheet",
-                                   "subject",
-                                   "tc",
-                                   "template",
-                                   "themedata",
-                                   "title",
-                                   "txe",
-                                   "userprops",
-                                   "wgrffmtfilter",
-                                   "xe",
-                                   "xmlnstbl"})
-            t[w] = {Kw::Skip};
-        const std::pair<std::string_view, char16_t> symbols[] = {
-            {"bullet", 0x2022},    {"emdash", 0x2014},    {"endash", 0x2013}, {"emspace", 0x2003},
-            {"enspace", 0x2002},   {"qmspace", 0x2005},   {"lquote", 0x2018}, {"rquote", 0x2019},
-            {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"line", 0x2028},   {"tab", u'\t'},
-            {"cell", u'\t'},       {"nestcell", u'\t'},
-        };
-        for (auto [w, ch] : symbols)
-            t[w] = {Kw::Symbol, ch};
-        const std::pair<std::string_view, FontFamily> families[] = {
-            {"fnil", FontFamily::Nil},       {"froman", FontFamily::Roman},   {"fswiss", FontFamily::Swiss},
-            {"fmodern", FontFamily::Modern}, {"fscript", FontFamily::Script}, {"fdecor", FontFamily::Decor},
-            {"ftech", FontFamily::Tech},     {"fbidi", FontFamily::Bidi},
-        };
-        for (auto [w, family] : families)
-            t[w] = {Kw::Family, 0, family};
-        for (std::string_view w :
-             {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth", "ulthd",
-              "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"})
-            t[w] = {Kw::Underline};
-        const std::pair<std::string_view, Kw> words[] = {
-            {"bin", Kw::Bin},
-            {"u", Kw::U},
-            {"rtf", Kw::Rtf},
-            {"par", Kw::Par},
-            {"sect", Kw::Par},
-            {"page", Kw::Par},
-            {"row", Kw::Row},
-            {"trowd", Kw::RowDefaults},
-            {"cellx", Kw::CellEdge},
-            {"nestrow", Kw::Row},
-            {"plain", Kw::Plain},
-            {"pard", Kw::Pard},
-            {"b", Kw::Bold},
-            {"i", Kw::Italic},
-            {"ulnone", Kw::UnderlineNone},
-            {"strike", Kw::Strike},
-            {"striked", Kw::Strike},
-            {"fs", Kw::FontSize},
-            {"f", Kw::Font},
-            {"cf", Kw::Colour},
-            {"uc", Kw::Uc},
-            {"ql", Kw::AlignLeft},
-            {"qc", Kw::AlignCentre},
-            {"qr", Kw::AlignRight},
-            {"qj", Kw::AlignJustify},
-            {"li", Kw::LeftIndent},
-            {"ri", Kw::RightIndent},
-            {"fi", Kw::FirstIndent},
-            {"sb", Kw::SpaceBefore},
-            {"sa", Kw::SpaceAfter},
-            {"tx", Kw::TabStop},
-            {"deff", Kw::DefaultFont},
-            {"ansicpg", Kw::AnsiCodepage},
-            {"mac", Kw::Mac},
-            {"pc", Kw::Pc},
-            {"pca", Kw::Pca},
-            {"fonttbl", Kw::FontTable},
-            {"colortbl", Kw::ColourTable},
-            {"fcharset", Kw::Charset},
-            {"cpg", Kw::Codepage},
-            {"red", Kw::Red},
-            {"green", Kw::Green},
-            {"blue", Kw::Blue},
-        };
-        for (auto [w, kind] : words)
-            t[w] = {kind};
-        return t;
-    }();
-    static const Keyword unknown;
-    auto it = table.find(word);
-    return it == table.end() ? unknown : it->second;
-}
 
 int clampInt(long long v, int lo, int hi) {
     return static_cast<int>(std::clamp<long long>(v, lo, hi));
@@ -690,90 +491,7 @@ class Reader {
     CodepageDecoders decoders_;
 };
 
-QFont::StyleHint styleHintOf(FontFamily family) {
-    switch (family) {
-    case FontFamily::Roman:
-        return QFont::Serif;
-    case FontFamily::Swiss:
-        return QFont::SansSerif;
-    case FontFamily::Modern:
-        return QFont::Monospace;
-    case FontFamily::Script:
-        return QFont::Cursive;
-    case FontFamily::Decor:
-        return QFont::Decorative;
-    default:
-        return QFont::AnyStyle;
-    }
-}
-
-QTextCharFormat charFormatOf(const Document& doc, const CharFormat& f) {
-    QTextCharFormat out;
-    out.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
-    out.setFontItalic(f.italic);
-    out.setFontUnderline(f.underline);
-    out.setFontStrikeOut(f.strike);
-    out.setFontPointSize(f.halfPoints / 2.0);
-    auto font = doc.fonts.find(f.font >= 0 ? f.font : doc.defaultFont);
-    if (font != doc.fonts.end() && !font->second.name.isEmpty()) {
-        out.setFontFamilies(QStringList{font->second.name});
-        out.setFontStyleHint(styleHintOf(font->second.family));
-    }
-    if (f.colour > 0 && static_cast<size_t>(f.colour) < doc.colours.size() && doc.colours[f.colour].isValid())
-        out.setForeground(doc.colours[f.colour]);
-    return out;
-}
-
-// Twips to pixels of a 96-dpi screen.
-double pixels(int twips) {
-    return twips / 15.0;
-}
-
-QTextBlockFormat blockFormatOf(const ParaFormat& p) {
-    QTextBlockFormat out;
-    switch (p.alignment) {
-    case Alignment::Left:
-        out.setAlignment(Qt::AlignLeft);
-        break;
-    case Alignment::Centre:
-        out.setAlignment(Qt::AlignHCenter);
-        break;
-    case Alignment::Right:
-        out.setAlignment(Qt::AlignRight);
-        break;
-    case Alignment::Justify:
-        out.setAlignment(Qt::AlignJustify);
-        break;
-    }
-    out.setLeftMargin(std::max(0.0, pixels(p.leftTwips)));
-    out.setRightMargin(std::max(0.0, pixels(p.rightTwips)));
-    out.setTextIndent(pixels(p.firstLineTwips));
-    out.setTopMargin(std::max(0.0, pixels(p.beforeTwips)));
-    out.setBottomMargin(std::max(0.0, pixels(p.afterTwips)));
-    QList<QTextOption::Tab> tabs;
-    for (int twips : p.tabTwips)
-        if (twips > 0)
-            tabs.append(QTextOption::Tab(pixels(twips), QTextOption::LeftTab));
-    std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
-    out.setTabPositions(tabs);
-    return out;
-}
-
 } // namespace
-
-QString Paragraph::text() const {
-    QString out;
-    for (const Run& r : runs)
-        out += r.text;
-    return out;
-}
-
-QString Document::plainText() const {
-    QStringList lines;
-    for (const Paragraph& p : paragraphs)
-        lines << p.text();
-    return lines.join(u'\n');
-}
 
 bool isRtf(std::string_view bytes) {
     return bytes.starts_with("{\\rtf");
@@ -781,21 +499,6 @@ bool isRtf(std::string_view bytes) {
 
 Document parse(std::string_view bytes) {
     return Reader(bytes).run();
-}
-
-void render(const Document& doc, QTextDocument& out) {
-    out.clear();
-    QTextCursor cursor(&out);
-    bool first = true;
-    for (const Paragraph& p : doc.paragraphs) {
-        if (first)
-            cursor.setBlockFormat(blockFormatOf(p.format));
-        else
-            cursor.insertBlock(blockFormatOf(p.format));
-        first = false;
-        for (const Run& r : p.runs)
-            cursor.insertText(r.text, charFormatOf(doc, r.format));
-    }
 }
 
 } // namespace launcher::core::rtf
