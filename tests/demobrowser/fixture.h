@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vantrel::test {
+namespace demobrowser::test {
 
 // A fresh folder below the system's temporary folder, removed again at the end.
 class TempDir {
@@ -19,7 +19,7 @@ class TempDir {
     TempDir() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() /
-                ("vantrel-test-" + std::to_string(rd()) + std::to_string(rd()));
+                ("demobrowser-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -105,4 +105,4 @@ inline void writeIcon(const std::filesystem::path& file, QColor colour, int size
     image.save(QString::fromStdString(file.string()), "ICO");
 }
 
-} // namespace vantrel::test
+} // namespace demobrowser::test

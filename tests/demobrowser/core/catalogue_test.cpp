@@ -7,9 +7,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace vantrel::core;
-using vantrel::test::TempDir;
-using vantrel::test::writeFile;
+using namespace demobrowser::core;
+using demobrowser::test::TempDir;
+using demobrowser::test::writeFile;
 
 std::vector<std::string> names(const std::vector<DemoFolder>& folders) {
     std::vector<std::string> out;
@@ -70,10 +70,10 @@ TEST(LoadDemoEntry, ReadsEveryKeyIconAndPicture) {
     const fs::path folder = dir.path() / "demo";
     writeFile(folder / "demo.ini", "[SETUP]\r\nappname=My Demo\r\ndetail=text\\info.txt\r\nicon=Demo.ico\r\n"
                                    "picture=PIC.BMP\r\ninstall=setup.exe /s\r\nrun=\"go.sh\"\r\n");
-    vantrel::test::writeIcon(folder / "demo.ico", QColor(10, 200, 30));
-    vantrel::test::BmpLayout layout;
-    layout.table = vantrel::test::rampTable(256);
-    writeFile(folder / "pic.bmp", vantrel::test::bmpBytes(layout));
+    demobrowser::test::writeIcon(folder / "demo.ico", QColor(10, 200, 30));
+    demobrowser::test::BmpLayout layout;
+    layout.table = demobrowser::test::rampTable(256);
+    writeFile(folder / "pic.bmp", demobrowser::test::bmpBytes(layout));
 
     DemoEntry e = loadDemoEntry(folder, "demo.ini");
     EXPECT_EQ(e.name(), "My Demo");

@@ -6,7 +6,7 @@
 
 namespace {
 
-using vantrel::core::detailText;
+using demobrowser::core::detailText;
 
 TEST(DetailText, KeepsLongLinesAndLineBreaksWhole) {
     std::string text;
@@ -25,10 +25,10 @@ TEST(DetailText, ZeroByteEndsItsPieceOnly) {
 }
 
 TEST(DetailText, MissingFileIsEmpty) {
-    vantrel::test::TempDir dir;
-    EXPECT_EQ(vantrel::core::readDetailFile(dir.path() / "none.txt"), "");
-    vantrel::test::writeFile(dir.path() / "d.txt", "line\r\n");
-    EXPECT_EQ(vantrel::core::readDetailFile(dir.path() / "d.txt"), "line\r\n");
+    demobrowser::test::TempDir dir;
+    EXPECT_EQ(demobrowser::core::readDetailFile(dir.path() / "none.txt"), "");
+    demobrowser::test::writeFile(dir.path() / "d.txt", "line\r\n");
+    EXPECT_EQ(demobrowser::core::readDetailFile(dir.path() / "d.txt"), "line\r\n");
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace vantrel::core;
-using vantrel::test::bmpBytes;
-using vantrel::test::BmpLayout;
+using namespace demobrowser::core;
+using demobrowser::test::bmpBytes;
+using demobrowser::test::BmpLayout;
 
 std::span<const unsigned char> bytesOf(const std::string& s) {
     return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
@@ -49,7 +49,7 @@ TEST(Dib, PaletteLengthFollowsBitCount) {
     for (int bits : {1, 4, 8}) {
         BmpLayout layout;
         layout.bitCount = bits;
-        layout.table = vantrel::test::rampTable(1 << bits);
+        layout.table = demobrowser::test::rampTable(1 << bits);
         Dib dib = decodeDib(bytesOf(bmpBytes(layout)));
         ASSERT_FALSE(dib.image.isNull()) << bits;
         EXPECT_EQ(dib.palette.size(), size_t(1) << bits) << bits;
@@ -78,7 +78,7 @@ TEST(Dib, ShortColourTableIsHonouredAndPaddedBlack) {
 
 TEST(Dib, RefusesFilesThatDoNotHoldWhatTheirHeaderSays) {
     BmpLayout layout;
-    layout.table = vantrel::test::rampTable(256);
+    layout.table = demobrowser::test::rampTable(256);
     const std::string good = bmpBytes(layout);
     struct Bad {
         const char* why;
@@ -118,7 +118,7 @@ TEST(BmpSuite, EveryGoodFileLoadsWithItsPalette) {
     if (files.empty())
         GTEST_SKIP() << "bmpsuite not found at " << suite("g");
     for (const fs::path& file : files) {
-        const std::string bytes = vantrel::test::readFile(file);
+        const std::string bytes = demobrowser::test::readFile(file);
         std::optional<DibHeader> header = readDibHeader(bytesOf(bytes));
         ASSERT_TRUE(header) << file;
         Dib dib = loadDibFile(file);
