@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace demobrowser::test {
@@ -103,6 +104,24 @@ inline void writeIcon(const std::filesystem::path& file, QColor colour, int size
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(colour);
     image.save(QString::fromStdString(file.string()), "ICO");
+}
+
+// A named pipe with no writer: opening it for reading the usual way waits forever.
+inline void makePipe(const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    ::mkfifo(file.c_str(), 0600);
+}
+
+// A data name leading from `folder` up to the root and down to `target` ("/dev/zero"),
+// written with backslashes as a description file would: "..\..\dev\zero".
+inline std::string upToRoot(const std::filesystem::path& folder, std::string_view target) {
+    std::string name;
+    for (const auto& part : folder.relative_path())
+        if (!part.empty())
+            name += "..\\";
+    for (char c : target.substr(1))
+        name += c == '/' ? '\\' : c;
+    return name;
 }
 
 } // namespace demobrowser::test

@@ -102,6 +102,53 @@ TEST(LoadDemoEntry, MissingValuesAndFilesAreAbsent) {
     EXPECT_FALSE(e.hasPicture());
 }
 
+TEST(LoadDemoEntry, PicturesAndIconsThatAreNoFilesStayEmpty) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "demo";
+    demobrowser::test::makePipe(folder / "pipe.bmp");
+    demobrowser::test::makePipe(folder / "pipe.ico");
+    const std::string zeroFromHere = demobrowser::test::upToRoot(folder, "/dev/zero");
+    struct Named {
+        const char* why;
+        std::string picture, icon;
+    };
+    for (const Named& c : {Named{"device", "/dev/zero", "/dev/zero"},
+                           Named{"device by a relative name", zeroFromHere, zeroFromHere},
+                           Named{"pipe", "pipe.bmp", "PIPE.ICO"}, Named{"folder", ".", "."}}) {
+        writeFile(folder / "demo.ini",
+                  "[setup]\nappname=Demo\npicture=" + c.picture + "\nicon=" + c.icon + "\nrun=go.sh\n");
+        const DemoEntry e = loadDemoEntry(folder, "demo.ini");
+        EXPECT_FALSE(e.hasPicture()) << c.why;
+        EXPECT_TRUE(e.icon.isNull()) << c.why;
+        // The rest of the demo is still there.
+        EXPECT_EQ(e.name(), "Demo") << c.why;
+        EXPECT_EQ(e.runCommand(), "go.sh") << c.why;
+    }
+}
+
+TEST(LoadDemoEntry, PictureAndIconOverTheirLimitsStayEmpty) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "demo";
+    writeFile(folder / "demo.ini", "[setup]\npicture=pic.bmp\nicon=demo.ico\n");
+    demobrowser::test::BmpLayout layout;
+    layout.table = demobrowser::test::rampTable(256);
+    writeFile(folder / "pic.bmp", demobrowser::test::bmpBytes(layout));
+    demobrowser::test::writeIcon(folder / "demo.ico", QColor(10, 200, 30));
+
+    // Zeros after the data change nothing: at its limit each file still loads.
+    fs::resize_file(folder / "pic.bmp", kPictureFileLimit);
+    fs::resize_file(folder / "demo.ico", kIconFileLimit);
+    DemoEntry e = loadDemoEntry(folder, "demo.ini");
+    EXPECT_TRUE(e.hasPicture());
+    EXPECT_FALSE(e.icon.isNull());
+
+    fs::resize_file(folder / "pic.bmp", kPictureFileLimit + 1);
+    fs::resize_file(folder / "demo.ico", kIconFileLimit + 1);
+    e = loadDemoEntry(folder, "demo.ini");
+    EXPECT_FALSE(e.hasPicture());
+    EXPECT_TRUE(e.icon.isNull());
+}
+
 TEST(LoadDemoEntry, LongNameIsCutTo255) {
     TempDir dir;
     writeFile(dir.path() / "d" / "d.ini", "[setup]\nappname=" + std::string(300, 'n') + "\n");

@@ -31,4 +31,24 @@ TEST(DetailText, MissingFileIsEmpty) {
     EXPECT_EQ(demobrowser::core::readDetailFile(dir.path() / "d.txt"), "line\r\n");
 }
 
+TEST(DetailText, PipesAndDevicesAreNeverRead) {
+    demobrowser::test::TempDir dir;
+    demobrowser::test::makePipe(dir.path() / "pipe.txt");
+    EXPECT_EQ(demobrowser::core::readDetailFile(dir.path() / "pipe.txt"), "");
+    EXPECT_EQ(demobrowser::core::readDetailFile("/dev/zero"), "");
+    EXPECT_EQ(demobrowser::core::readDetailFile(dir.path()), "");
+}
+
+TEST(DetailText, FileOverTheLimitIsRefused) {
+    using demobrowser::core::kDetailFileLimit;
+    demobrowser::test::TempDir dir;
+    const auto file = dir.path() / "d.txt";
+    demobrowser::test::writeFile(file, "line\r\n");
+    // Zero bytes after the text end their pieces: the text shown is the same.
+    std::filesystem::resize_file(file, kDetailFileLimit);
+    EXPECT_EQ(demobrowser::core::readDetailFile(file), "line\r\n");
+    std::filesystem::resize_file(file, kDetailFileLimit + 1);
+    EXPECT_EQ(demobrowser::core::readDetailFile(file), "");
+}
+
 } // namespace

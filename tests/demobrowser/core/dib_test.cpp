@@ -107,6 +107,43 @@ TEST(Dib, RefusesFilesThatDoNotHoldWhatTheirHeaderSays) {
     }
 }
 
+// A run-length compressed picture of any declared size whose data ends it at once.
+std::string compressedBytes(std::uint32_t width, std::uint32_t height, std::uint16_t bitCount) {
+    using demobrowser::test::put16;
+    using demobrowser::test::put32;
+    const std::string pixels("\x00\x01", 2); // end of picture
+    const std::uint32_t entries = 1u << bitCount;
+    const std::uint32_t offset = 14 + 40 + entries * 4;
+    std::string out = "BM";
+    put32(out, offset + std::uint32_t(pixels.size()));
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, width);
+    put32(out, height);
+    put16(out, 1);
+    put16(out, bitCount);
+    put32(out, bitCount == 8 ? 1 : 2);
+    put32(out, std::uint32_t(pixels.size()));
+    for (int i = 0; i < 4; ++i)
+        put32(out, 0);
+    out.append(entries * 4, '\0');
+    return out + pixels;
+}
+
+TEST(Dib, CompressedPictureIsHeldToThePictureLimitOnceDecoded) {
+    // 4096 × 4096 pixels of a byte each is the limit itself.
+    ASSERT_EQ(std::uintmax_t(4096) * 4096, kPictureFileLimit);
+    const Dib atLimit = decodeDib(bytesOf(compressedBytes(4096, 4096, 8)));
+    EXPECT_EQ(atLimit.image.size(), QSize(4096, 4096));
+    for (const auto& [width, height, bits] :
+         {std::tuple{4096u, 4097u, 8}, std::tuple{4097u, 4096u, 4}, std::tuple{16384u, 16384u, 8}}) {
+        const std::string file = compressedBytes(width, height, std::uint16_t(bits));
+        EXPECT_FALSE(readDibHeader(bytesOf(file))) << width << "x" << height;
+        EXPECT_TRUE(decodeDib(bytesOf(file)).image.isNull()) << width << "x" << height;
+    }
+}
+
 TEST(Dib, MissingFileGivesNothing) {
     Dib dib = loadDibFile("/nonexistent/picture.bmp");
     EXPECT_TRUE(dib.image.isNull());

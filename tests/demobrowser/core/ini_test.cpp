@@ -64,4 +64,22 @@ TEST(ReadProfileString, ReadsTheFile) {
     EXPECT_EQ(demobrowser::core::readProfileString(dir.path() / "d.ini", "setup", "run"), "'go.sh' -x");
 }
 
+TEST(ReadProfileString, PipesAndDevicesAreNeverRead) {
+    demobrowser::test::TempDir dir;
+    demobrowser::test::makePipe(dir.path() / "pipe.ini");
+    EXPECT_EQ(demobrowser::core::readProfileString(dir.path() / "pipe.ini", "setup", "run"), "");
+    EXPECT_EQ(demobrowser::core::readProfileString("/dev/zero", "setup", "run"), "");
+}
+
+TEST(ReadProfileString, FileOverTheLimitReadsEmpty) {
+    using demobrowser::core::kDescriptionFileLimit;
+    demobrowser::test::TempDir dir;
+    const auto file = dir.path() / "d.ini";
+    demobrowser::test::writeFile(file, "[setup]\nrun=go.sh\n");
+    std::filesystem::resize_file(file, kDescriptionFileLimit);
+    EXPECT_EQ(demobrowser::core::readProfileString(file, "setup", "run"), "go.sh");
+    std::filesystem::resize_file(file, kDescriptionFileLimit + 1);
+    EXPECT_EQ(demobrowser::core::readProfileString(file, "setup", "run"), "");
+}
+
 } // namespace
