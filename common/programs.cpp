@@ -26,8 +26,8 @@ const ProgramInfo& videoPlayer() {
     static const ProgramInfo info{"reelix",
                                   "[/2|/3|/4] [/fullscreen] FILE.avi",
                                   "Plays one video in a window, enlarged two to four times, or full screen.\n"
-                                  "Esc or Enter ends it sooner. An exact --help or --version as the\n"
-                                  "first argument prints this text or the version.\n",
+                                  "Esc or Enter ends it sooner. Switches come in any order and letter case;\n"
+                                  "--help and --version are read only as the first argument.\n",
                                   {},
                                   true};
     return info;

@@ -14,7 +14,7 @@ sh -n "$autorun" || fail "autorun does not parse"
 mkdir "$WORK/bin"
 cat >"$WORK/bin/grimvale" <<'STUB'
 #!/bin/sh
-pwd >"$RECORD"
+pwd -P >"$RECORD"
 echo "$#" >>"$RECORD"
 STUB
 chmod +x "$WORK/bin/grimvale"

@@ -28,5 +28,5 @@ check_man_page() {
     local warnings
     warnings=$(zcat "$1" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1) || fail "$1 does not render"
     [ -z "$warnings" ] || fail "$1: $warnings"
-    zcat "$1" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww 2>/dev/null | grep -q 'EXIT STATUS' || fail "$1 has no exit statuses"
+    zcat "$1" | grep -q '^\.SH EXIT STATUS' || fail "$1 has no exit statuses"
 }

@@ -8,7 +8,7 @@ namespace makecd {
 namespace {
 
 // /usr/games is not on every PATH (root's, for one): it is tried by name as well.
-constexpr const char* kAutorun = R"(#!/bin/sh
+constexpr const char* kAutorun = R"SH(#!/bin/sh
 # Runs the installed Grimvale launcher on this CD.
 cd "$(dirname "$0")" || exit 1
 for launcher in grimvale /usr/games/grimvale /usr/local/games/grimvale; do
@@ -18,7 +18,7 @@ for launcher in grimvale /usr/games/grimvale /usr/local/games/grimvale; do
 done
 echo "The Grimvale launcher is not installed." >&2
 exit 1
-)";
+)SH";
 
 void writeAutorun(const fs::path& outRoot) {
     const fs::path file = outRoot / "cd" / "autorun";

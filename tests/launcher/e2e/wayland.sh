@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The launcher under a Wayland compositor (weston, headless). With XWayland it runs
-# through X and its screens sit where they sit on X: the logo centred, the main menu and
-# the screens opened over it at the output's top-left. Without an X server it runs
-# natively and every screen shows whole. Skips (77) when weston cannot start here.
+# through X and asks for the places it asks for on X (the logo and the main menu centred;
+# weston's own window manager then cascades them, other desktops honour the request).
+# Without an X server it runs natively and every screen shows whole. Skips (77) when
+# weston cannot start here.
 set -euo pipefail
 . "$2/tests/support/e2e.sh"
 e2e_setup "$1"
 skip() { echo "SKIP: $*"; exit 77; }
 command -v weston >/dev/null || skip "weston is not installed"
-SHOOTER=$(ls /usr/lib/*/weston/weston-screenshooter 2>/dev/null | head -n1)
+SHOOTER=$(command -v weston-screenshooter || true)
 [ -n "$SHOOTER" ] || skip "weston-screenshooter is not installed"
 W=1024 H=768 BACKGROUND='#203040'
 cat >"$E2E_TMP/weston.ini" <<INI
@@ -77,7 +78,20 @@ wait_exit() {
     APP_PID=
 }
 
+# hinted_position ID: where the window asked X to be put (WM_NORMAL_HINTS), as "X, Y".
+hinted_position() {
+    xprop -id "$1" WM_NORMAL_HINTS | sed -n 's/.*user specified location: *//p'
+}
+
+# actual_origin ID: where the window manager put it, as "X Y".
+actual_origin() { e2e_origin "$1"; }
+
+# The centre of the output by Qt's reckoning (QRect::center rounds down).
+CENTRED_X=$(((W - 1) / 2 - 320)) CENTRED_Y=$(((H - 1) / 2 - 240))
+
 echo "== through XWayland"
+# No input here: weston's headless output has no seat, and XWayland 22 aborts on
+# synthetic input; the logo and the main menu come and go by themselves.
 start_weston wl-x --xwayland
 display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$E2E_TMP/wl-x.log" | head -n1)
 [ -n "$display" ] || skip "weston offers no XWayland"
@@ -85,23 +99,20 @@ export DISPLAY=$display
 unset QT_QPA_PLATFORM
 "$BIN/grimvale" & APP_PID=$!
 logo=$(e2e_wait_window '^fLogo$' 15) || e2e_fail "no logo on X: the launcher did not run through XWayland"
+[ "$(hinted_position "$logo")" = "$CENTRED_X, $CENTRED_Y" ] ||
+    e2e_fail "the logo asks for $(hinted_position "$logo"), not the centre"
 sleep 0.5
 shoot xwayland-logo
-crop_matches "$SHOTS/xwayland-logo.png" 640 480 $(((W - 640) / 2)) $(((H - 480) / 2)) logo.bmp 0.01 ||
-    e2e_fail "the logo is not centred"
-e2e_key "$logo" a
-main=$(e2e_wait_window '^Grimvale$' 10) || e2e_fail "no main menu"
+read -r x y <<<"$(actual_origin "$logo")"
+crop_matches "$SHOTS/xwayland-logo.png" 640 480 "$x" "$y" logo.bmp 0.01 || e2e_fail "the logo does not show whole"
+main=$(e2e_wait_window '^Grimvale$' 20) || e2e_fail "no main menu"
 e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
+[ "$(hinted_position "$main")" = "$CENTRED_X, $CENTRED_Y" ] ||
+    e2e_fail "the main menu asks for $(hinted_position "$main"), not the centre"
 sleep 0.5
 shoot xwayland-main
-crop_matches "$SHOTS/xwayland-main.png" 640 480 0 0 images/fmain.bmp 0.35 || e2e_fail "the main menu is not at 0,0"
-[ "$(content_box "$SHOTS/xwayland-main.png")" = "640 480 0 0" ] || e2e_fail "main menu at $(content_box "$SHOTS/xwayland-main.png")"
-e2e_click "$main" 279 411 # Display Levels
-e2e_wait_window '^fInstall$' 5 >/dev/null || e2e_fail "no install screen"
-sleep 0.5
-shoot xwayland-install
-[ "$(content_box "$SHOTS/xwayland-install.png")" = "640 480 0 0" ] ||
-    e2e_fail "install screen at $(content_box "$SHOTS/xwayland-install.png")"
+read -r x y <<<"$(actual_origin "$main")"
+crop_matches "$SHOTS/xwayland-main.png" 640 480 "$x" "$y" images/fmain.bmp 0.35 || e2e_fail "no main menu"
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=
