@@ -48,13 +48,13 @@ foreach(program grimvale vantrel reelix)
 endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${generated})
 
-configure_file(${GRIMVALE_PACKAGING_SOURCE}/org.corvantis.Grimvale.metainfo.xml
-               ${GRIMVALE_PACKAGING_BUILD}/org.corvantis.Grimvale.metainfo.xml @ONLY)
-install(FILES ${GRIMVALE_PACKAGING_BUILD}/org.corvantis.Grimvale.metainfo.xml
+configure_file(${GRIMVALE_PACKAGING_SOURCE}/org.corvantis.grimvale.metainfo.xml
+               ${GRIMVALE_PACKAGING_BUILD}/org.corvantis.grimvale.metainfo.xml @ONLY)
+install(FILES ${GRIMVALE_PACKAGING_BUILD}/org.corvantis.grimvale.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT data)
-install(FILES ${GRIMVALE_PACKAGING_SOURCE}/org.corvantis.Grimvale.desktop
-              ${GRIMVALE_PACKAGING_SOURCE}/org.corvantis.Vantrel.desktop
-              ${GRIMVALE_PACKAGING_SOURCE}/org.corvantis.Reelix.desktop
+install(FILES ${GRIMVALE_PACKAGING_SOURCE}/org.corvantis.grimvale.desktop
+              ${GRIMVALE_PACKAGING_SOURCE}/org.corvantis.vantrel.desktop
+              ${GRIMVALE_PACKAGING_SOURCE}/org.corvantis.reelix.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT data)
 install(FILES ${GRIMVALE_PACKAGING_BUILD}/grimvale.6.gz ${GRIMVALE_PACKAGING_BUILD}/vantrel.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT data)

@@ -4,13 +4,16 @@ set(CPACK_PACKAGE_NAME grimvale)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Corvantis)
 set(CPACK_PACKAGE_CONTACT "Corvantis <grimvale@corvantis.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Grimvale level pack for Quake: launcher, demo browser, video player")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "level pack for Quake: launcher, demo browser and video player")
 set(CPACK_PACKAGE_DESCRIPTION
     "The Linux programs of the Grimvale CD: the launcher grimvale installs the
 pack's single-player levels into a Quake folder and starts Quake on them, the
 demo browser vantrel lists the demos on the CD, and the video player reelix
 plays the CD's AVI videos.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The player stays in /usr/bin although the section is games (lintian warns): it is the
+# desktop's handler for AVI files, so it belongs on every user's PATH, and it is a plain
+# video player rather than a game.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -12,9 +12,20 @@ if dpkg-query -W -f='${Status}' grimvale 2>/dev/null | grep -q 'installed'; then
 fi
 
 WORK=$(mktemp -d /tmp/grimvale-deb.XXXXXX)
+# dpkg ARGS...: dpkg, waiting while another dpkg or apt run holds its lock.
+run_dpkg() {
+    local i
+    for i in $(seq 300); do
+        dpkg "$@" >"$WORK/dpkg.out" 2>&1 && return 0
+        grep -q 'lock' "$WORK/dpkg.out" || break
+        sleep 1
+    done
+    cat "$WORK/dpkg.out" >&2
+    return 1
+}
 installed=
 cleanup() {
-    [ -n "$installed" ] && dpkg -r grimvale >/dev/null 2>&1
+    [ -n "$installed" ] && run_dpkg -r grimvale 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -27,7 +38,7 @@ echo "package: $(basename "$deb")"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Qt is not among the computed dependencies"
 dpkg-deb -f "$deb" Suggests | grep -q 'quakespasm' || fail "quakespasm is not suggested"
 
-lintian --fail-on error --no-tag-display-limit "$deb" >"$WORK/lintian.log" 2>&1 || {
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$WORK/lintian.log" 2>&1 || {
     cat "$WORK/lintian.log"
     fail "lintian reports errors"
 }
@@ -51,7 +62,7 @@ snapshot() {
 snapshot >"$WORK/before"
 
 installed=yes
-dpkg -i "$deb" >"$WORK/dpkg.log" 2>&1 || { cat "$WORK/dpkg.log"; fail "dpkg -i"; }
+run_dpkg -i "$deb" || fail "dpkg -i"
 for program in /usr/games/grimvale /usr/games/vantrel /usr/bin/reelix; do
     got=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "$program --version"
     [ "$got" = "$(basename "$program") $VERSION" ] || fail "$program --version says '$got'"
@@ -63,9 +74,9 @@ status=0
 dpkg -L grimvale | sort >"$WORK/listed"
 comm -13 "$WORK/listed" "$WORK/contents" | grep . && fail "dpkg -L misses files of the package"
 
-dpkg -r grimvale >>"$WORK/dpkg.log" 2>&1 || { cat "$WORK/dpkg.log"; fail "dpkg -r"; }
+run_dpkg -r grimvale || fail "dpkg -r"
 installed=
-left=$(while read -r path; do [ -e "$path" ] && [ ! -d "$path" ] && echo "$path"; done <"$WORK/contents")
+left=$(while read -r path; do [ -d "$path" ] || [ ! -e "$path" ] || echo "$path"; done <"$WORK/contents")
 [ -z "$left" ] || fail "left behind: $left"
 snapshot >"$WORK/after"
 diff -u "$WORK/before" "$WORK/after" || fail "the system differs after dpkg -r"

@@ -11,8 +11,8 @@ VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 expected_files() {
     local games=$1 size program
     printf '%s\n' "$games/grimvale" "$games/vantrel" bin/reelix \
-        share/applications/org.corvantis.Grimvale.desktop share/applications/org.corvantis.Vantrel.desktop \
-        share/applications/org.corvantis.Reelix.desktop share/metainfo/org.corvantis.Grimvale.metainfo.xml \
+        share/applications/org.corvantis.grimvale.desktop share/applications/org.corvantis.vantrel.desktop \
+        share/applications/org.corvantis.reelix.desktop share/metainfo/org.corvantis.grimvale.metainfo.xml \
         share/man/man6/grimvale.6.gz share/man/man6/vantrel.6.gz share/man/man1/reelix.1.gz \
         share/doc/grimvale/copyright share/doc/grimvale/changelog.gz
     for program in grimvale vantrel reelix; do
