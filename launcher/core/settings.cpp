@@ -200,12 +200,16 @@ SettingsStore::SettingsStore(SettingsStore&& other) noexcept
 
 SettingsStore SettingsStore::open(const fs::path& file) {
     SettingsStore store(file);
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        store.sections_ = ini::parse(common::readWholeFile(file).bytes);
-    } else {
+    common::FileBytes content = common::readWholeFile(file, kFileLimit);
+    if (content) {
+        store.sections_ = ini::parse(content.bytes);
+    } else if (content.failure == common::ReadFailure::missing) {
         // Opening creates the store, as opening a registry key does.
         replaceAtomically(file, {});
+    } else {
+        // Taking it for empty would replace every record in it at the next write.
+        throw SettingsError("Cannot read settings file " + file.string() + ": " +
+                            common::describe(content, kFileLimit));
     }
     return store;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -26,8 +27,13 @@ class SettingsStore {
     // $XDG_CONFIG_HOME/Corvantis/Grimvale.ini, ~/.config when XDG_CONFIG_HOME is unset.
     static std::filesystem::path defaultFile();
 
+    // Far above any real store: a level of a thousand files records some 100 KiB.
+    static constexpr std::uintmax_t kFileLimit = 16 * 1024 * 1024;
+
     // Opens the store, creating an empty file when there is none. A damaged file never
-    // stops this: every line that can still be read is kept.
+    // stops this: every line that can still be read is kept. A file that is there but
+    // cannot be read (no permission, not a regular file, over kFileLimit) throws
+    // SettingsError and is left as it is.
     static SettingsStore open(const std::filesystem::path& file = defaultFile());
 
     SettingsStore(SettingsStore&& other) noexcept;

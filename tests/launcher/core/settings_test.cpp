@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -200,6 +201,62 @@ TEST_F(SettingsTest, AFolderInTheWayIsReported) {
     fs::create_directories(dir);
     std::ofstream(dir / "Corvantis") << "not a folder";
     EXPECT_THROW(SettingsStore::open(file), SettingsError);
+}
+
+// A store that is there but cannot be read is never taken for an empty one: the records
+// in it would be lost at the next write.
+TEST_F(SettingsTest, AnUnreadableFileIsAnErrorAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", [&] { fs::create_directories(file / "inside"); }, "not a regular file"},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
+        {"too large",
+         [&] {
+             std::ofstream(file) << "[Level]\nFile1=/q/a\n";
+             fs::resize_file(file, SettingsStore::kFileLimit + 1);
+         },
+         "larger than 16 MiB"},
+        {"no permission",
+         [&] {
+             std::ofstream(file) << "[Level]\nFile1=/q/a\n";
+             fs::permissions(file, fs::perms::none);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        c.make();
+        if (std::string(c.name) == "no permission" && ::access(file.c_str(), R_OK) == 0)
+            continue; // root reads it all the same
+        struct stat before {};
+        ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+        ::alarm(10); // an open that waits for a writer would hang here
+        std::string message;
+        try {
+            auto store = SettingsStore::open(file);
+            store.writeString("Main", "Version", "Demo 1.0");
+            store.release();
+        } catch (const SettingsError& e) {
+            message = e.what();
+        }
+        ::alarm(0);
+        EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        struct stat after {};
+        ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
+            << "a temporary file was left";
+    }
 }
 
 // A writer killed at any moment leaves the old or the new file, never a mix.
