@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace launcher::core;
@@ -177,6 +179,53 @@ TEST_F(InstallerTest, UncopiedFilesAreNamedAndLevelStaysAvailable) {
     uninstall(setup, "Keep");
     EXPECT_FALSE(fs::exists(game("maps/z.txt")));
     EXPECT_TRUE(files("Keep").empty());
+}
+
+// Files of the game folder's maps, as paths.
+Strings filesBelow(const fs::path& folder) {
+    Strings out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (!it->is_directory())
+            out.push_back(it->path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The launcher killed while a file is half copied: every file already on disk is on record,
+// so an uninstall leaves nothing behind.
+TEST_F(InstallerTest, KilledMidCopyLeavesEveryCopiedFileRecorded) {
+    struct KillDuringBigFile : RecordingFeedback {
+        fs::path watched;
+        void setProgress(int p) override {
+            if (fs::exists(watched))
+                ::raise(SIGKILL);
+            RecordingFeedback::setProgress(p);
+        }
+    } killer;
+    killer.watched = game("maps/sub/b.bsp");
+    currentQuakeDir = quake.string() + "/";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstallSetup killing{catalogue, view, killer, currentQuakeDir, setup.search, setup.freeSpace};
+        install(killing, "Keep");
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    Strings onDisk = filesBelow(game("maps"));
+    ASSERT_FALSE(onDisk.empty());
+    Strings recorded = files("Keep");
+    for (const auto& file : onDisk)
+        EXPECT_TRUE(std::find(recorded.begin(), recorded.end(), file) != recorded.end())
+            << file << " is not on record";
+    EXPECT_EQ(recorded.size(), 4u); // the whole level, also what was not reached
+    EXPECT_EQ(value("Keep", "LevelFileName"), "");
+    uninstall(setup, "Keep");
+    EXPECT_EQ(filesBelow(game("maps")), Strings{});
 }
 
 TEST_F(InstallerTest, GameFolderJoinsExistingLowerCaseFolder) {
