@@ -228,6 +228,64 @@ TEST_F(InstallerTest, KilledMidCopyLeavesEveryCopiedFileRecorded) {
     EXPECT_EQ(filesBelow(game("maps")), Strings{});
 }
 
+// A damaged or edited store can name any file: uninstall removes only what lies in the game
+// folder and names the rest.
+TEST_F(InstallerTest, UninstallLeavesRecordsOutsideTheGameFolderAlone) {
+    currentQuakeDir = quake.string() + "/";
+    ASSERT_TRUE(install(setup, "Keep"));
+    fs::path outside = dir.path() / "outside";
+    writeFile(outside / "passwd", "root");
+    writeFile(outside / "victim.bsp", "v");
+    writeFile(quake / "id1" / "pak0.pak", "pak");
+    fs::create_directory_symlink(outside, game("maps/escape"));
+    const Strings foreign = {
+        (outside / "passwd").string(),          "../../outside/passwd",
+        game("maps/escape/victim.bsp"),         game("maps/../../id1/pak0.pak"),
+        game("maps/sub/../../../id1/pak0.pak"), game(""),
+    };
+    {
+        SettingsStore store = SettingsStore::open(settings);
+        unsigned n = 4;
+        for (const auto& record : foreign)
+            store.writeString("Keep", "File" + std::to_string(++n), record);
+        store.release();
+    }
+    std::string message;
+    try {
+        uninstall(setup, "Keep");
+    } catch (const InstallError& e) {
+        message = e.what();
+    }
+    for (const auto& record : foreign)
+        EXPECT_NE(message.find(record), std::string::npos) << record << " not named in: " << message;
+    EXPECT_EQ(readFile(outside / "passwd"), "root");
+    EXPECT_EQ(readFile(outside / "victim.bsp"), "v");
+    EXPECT_EQ(readFile(quake / "id1" / "pak0.pak"), "pak");
+    EXPECT_TRUE(fs::is_directory(game("")));
+    // The level's own files went, and so did its section.
+    for (auto f : {"maps/a.bsp", "maps/sub/b.bsp", "maps/sub/c.wav", "maps/z.txt"})
+        EXPECT_FALSE(fs::exists(game(f))) << f;
+    EXPECT_TRUE(files("Keep").empty());
+    EXPECT_EQ(ui.status(), "");
+}
+
+// Records reached through the lower-case name or a game folder that is itself a link are
+// still the game folder's.
+TEST_F(InstallerTest, UninstallThroughTheGameFoldersOtherName) {
+    writeFile(quake / "grimvale" / "pak0.pak", "p"); // "Grimvale" then links to "grimvale"
+    currentQuakeDir = quake.string() + "/";
+    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(fs::is_symlink(quake / "Grimvale"));
+    {
+        SettingsStore store = SettingsStore::open(settings);
+        store.writeString("Keep", "File5", (quake / "grimvale" / "maps" / "z.txt").string());
+        store.release();
+    }
+    EXPECT_NO_THROW(uninstall(setup, "Keep"));
+    EXPECT_EQ(filesBelow(quake / "grimvale" / "maps"), Strings{});
+    EXPECT_EQ(readFile(quake / "grimvale" / "pak0.pak"), "p");
+}
+
 TEST_F(InstallerTest, GameFolderJoinsExistingLowerCaseFolder) {
     writeFile(quake / "grimvale" / "pak0.pak", "p");
     makeGameFolder(quake.string() + "/");
