@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -89,9 +90,18 @@ void LevelCopy::recordDestinations(const std::vector<Step>& steps) {
 
 // Copies one file through the buffer; the empty text on success, else why it failed.
 std::string LevelCopy::copyFile(const std::string& source, const std::string& destination) {
-    common::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only regular files are read: a pipe would wait for a writer forever and a device such
+    // as /dev/zero never ends. A link counts as what it points to.
+    struct stat st {};
+    if (::stat(source.c_str(), &st) != 0)
+        return reason("cannot open the source", errno);
+    if (!S_ISREG(st.st_mode))
+        return "not a regular file";
+    common::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (in.get() < 0)
         return reason("cannot open the source", errno);
+    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) // replaced since the check
+        return "not a regular file";
     common::UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (out.get() < 0)
         return reason("cannot create the file", errno);

@@ -19,7 +19,8 @@ struct CopyFailure {
 // its destination path in the level's section. The source tree is read first and every
 // destination recorded in one write to the settings store before anything is copied. A
 // file that cannot be copied completely stays recorded (an uninstall then removes what
-// arrived) and is listed in failures(); the copy goes on.
+// arrived) and is listed in failures(); the copy goes on. Only regular files (and links to
+// them) are copied: a pipe, device, socket or link to a folder is a failed file.
 class LevelCopy {
   public:
     LevelCopy(std::filesystem::path settingsFile, std::string title, Feedback& ui);

@@ -10,6 +10,9 @@
 #include <csignal>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -226,6 +229,43 @@ TEST_F(InstallerTest, KilledMidCopyLeavesEveryCopiedFileRecorded) {
     EXPECT_EQ(value("Keep", "LevelFileName"), "");
     uninstall(setup, "Keep");
     EXPECT_EQ(filesBelow(game("maps")), Strings{});
+}
+
+// Only regular files are read: a pipe would wait forever and a device may never end. Each
+// is a failed file; a link to a regular file is copied as that file.
+TEST_F(InstallerTest, OnlyRegularFilesAreCopied) {
+    fs::path level = cd / "levels" / "Keep";
+    ASSERT_EQ(::mkfifo((level / "pipe.bsp").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", level / "device.bsp");
+    fs::create_directory_symlink(level / "sub", level / "folderlink");
+    fs::create_symlink(level / "a.bsp", level / "alias.bsp");
+    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string socketPath = (level / "socket.bsp").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(sock);
+
+    currentQuakeDir = quake.string() + "/";
+    std::string message;
+    ::alarm(10); // reading the pipe would hang here
+    try {
+        install(setup, "Keep");
+    } catch (const IncompleteCopyError& e) {
+        message = e.what();
+    }
+    ::alarm(0);
+    for (auto name : {"pipe.bsp", "device.bsp", "folderlink", "socket.bsp"}) {
+        EXPECT_NE(message.find(game("maps/") + name + " (not a regular file)"), std::string::npos)
+            << name << " in: " << message;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(game("maps/") + name))) << name;
+    }
+    EXPECT_EQ(message.find("alias.bsp"), std::string::npos) << message;
+    EXPECT_EQ(fs::symlink_status(game("maps/alias.bsp")).type(), fs::file_type::regular);
+    EXPECT_EQ(readFile(game("maps/alias.bsp")), "aaa");
+    EXPECT_EQ(readFile(game("maps/sub/b.bsp")), std::string(70000, 'b'));
 }
 
 // A damaged or edited store can name any file: uninstall removes only what lies in the game
