@@ -1,5 +1,8 @@
 #include "launcher/core/settings.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -82,6 +85,57 @@ TEST_F(SettingsTest, ValuesKeepEveryByte) {
     auto reread = SettingsStore::open(file);
     for (size_t i = 0; i < std::size(values); ++i)
         EXPECT_EQ(reread.readString("S", "v" + std::to_string(i), "absent"), values[i]) << i;
+}
+
+bool isUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size())).toUtf8() ==
+           QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// Titles are Windows-1252 bytes; the file holds their characters as UTF-8, and the five bytes
+// that are no character as escapes.
+TEST_F(SettingsTest, TheFileIsUtf8AndTitlesComeBackAsTheirBytes) {
+    const std::string angstrom = "\xC5ngstr\xF6m";
+    std::string everyHighByte;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        everyHighByte += char(c);
+    {
+        auto store = SettingsStore::open(file);
+        store.writeString(angstrom, "LevelFileName", "\x80uro \x93quoted\x94");
+        store.writeString(everyHighByte, everyHighByte, everyHighByte);
+        store.release();
+    }
+    const std::string text = contents();
+    EXPECT_TRUE(isUtf8(text)) << text;
+    EXPECT_NE(text.find("[\xC3\x85ngstr\xC3\xB6m]"), std::string::npos) << text;
+    EXPECT_NE(text.find("=\xE2\x82\xACuro \xE2\x80\x9Cquoted\xE2\x80\x9D"), std::string::npos) << text;
+    for (const char* escaped : {"\\x81", "\\x8D", "\\x8F", "\\x90", "\\x9D"})
+        EXPECT_NE(text.find(escaped), std::string::npos) << escaped;
+    auto reread = SettingsStore::open(file);
+    EXPECT_EQ(reread.readString(angstrom, "LevelFileName"), "\x80uro \x93quoted\x94");
+    EXPECT_EQ(reread.readString(everyHighByte, everyHighByte), everyHighByte);
+    ASSERT_EQ(reread.sections().size(), 2u);
+    EXPECT_EQ(reread.sections()[0].name, angstrom);
+}
+
+// A file written before the store was UTF-8 holds the bytes themselves, also where they
+// happen to form UTF-8 ("\xC3\xA9" is the two letters "Ã©" there). It reads as it always did
+// and is UTF-8 from its next write on.
+TEST_F(SettingsTest, AFileOfRawBytesIsStillRead) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        << "[Caf\xE9]\nLevelFileName=gv1\nFile1=/q/Grimvale/maps/\xC3\xA9.bsp\n";
+    {
+        auto store = SettingsStore::open(file);
+        EXPECT_EQ(store.readString("Caf\xE9", "LevelFileName"), "gv1");
+        EXPECT_EQ(store.readString("Caf\xE9", "File1"), "/q/Grimvale/maps/\xC3\xA9.bsp");
+        store.writeString("Main", "Version", "Demo 1.0");
+        store.release();
+    }
+    EXPECT_TRUE(isUtf8(contents()));
+    auto reread = SettingsStore::open(file);
+    EXPECT_EQ(reread.readString("Caf\xE9", "File1"), "/q/Grimvale/maps/\xC3\xA9.bsp");
+    EXPECT_EQ(reread.readString("Caf\xE9", "LevelFileName"), "gv1");
 }
 
 TEST_F(SettingsTest, NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling) {
