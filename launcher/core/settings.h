@@ -24,8 +24,13 @@ class SettingsStore {
         std::vector<Value> values;
     };
 
-    // $XDG_CONFIG_HOME/Corvantis/Grimvale.ini, ~/.config when XDG_CONFIG_HOME is unset.
+    // $XDG_CONFIG_HOME/Corvantis/Grimvale.ini, ~/.config when XDG_CONFIG_HOME is unset,
+    // as an absolute path fixed at the first call.
     static std::filesystem::path defaultFile();
+    // The same for these values of the variables (empty: unset), a relative one taken
+    // from `currentFolder`.
+    static std::filesystem::path defaultFileFor(std::string_view configHome, std::string_view home,
+                                                const std::filesystem::path& currentFolder);
 
     // Far above any real store: a level of a thousand files records some 100 KiB.
     static constexpr std::uintmax_t kFileLimit = 16 * 1024 * 1024;

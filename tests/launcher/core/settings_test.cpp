@@ -138,6 +138,43 @@ TEST_F(SettingsTest, AFileOfRawBytesIsStillRead) {
     EXPECT_EQ(reread.readString("Caf\xE9", "LevelFileName"), "gv1");
 }
 
+TEST(SettingsDefaultFile, IsAbsoluteWhateverTheEnvironment) {
+    struct Case {
+        const char* configHome;
+        const char* home;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"/etc/xdg-user", "/home/ann", "/etc/xdg-user/Corvantis/Grimvale.ini"},
+        {"", "/home/ann", "/home/ann/.config/Corvantis/Grimvale.ini"},
+        {"conf", "/home/ann", "/work/here/conf/Corvantis/Grimvale.ini"},
+        {"../conf", "", "/work/conf/Corvantis/Grimvale.ini"},
+        {"", "rel", "/work/here/rel/.config/Corvantis/Grimvale.ini"},
+        {"", "", "/work/here/.config/Corvantis/Grimvale.ini"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingsStore::defaultFileFor(c.configHome, c.home, "/work/here"), fs::path(c.file))
+            << c.configHome << " " << c.home;
+}
+
+// Running Quake changes the current folder: the store must stay where it was.
+TEST(SettingsDefaultFile, StaysWhereItWasWhenTheCurrentFolderChanges) {
+    const fs::path before = fs::current_path();
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    ::setenv("XDG_CONFIG_HOME", "relative-config", 1);
+    const fs::path first = SettingsStore::defaultFile();
+    fs::current_path("/");
+    const fs::path second = SettingsStore::defaultFile();
+    fs::current_path(before);
+    if (oldConfig)
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(first.is_absolute()) << first;
+    EXPECT_EQ(first, second);
+}
+
 TEST_F(SettingsTest, NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling) {
     auto store = SettingsStore::open(file);
     store.writeString("Main", "Version", "1");
