@@ -35,13 +35,39 @@ std::string quakeFolder(InstallSetup& setup) {
     return setup.currentQuakeDir;
 }
 
-std::string describe(const std::string& title, const std::vector<CopyFailure>& failures) {
-    std::string text = "Some files of " + title + " could not be copied: ";
-    for (size_t i = 0; i < failures.size() && i < kFailuresNamed; ++i)
-        text += (i ? "; " : "") + failures[i].path + " (" + failures[i].reason + ")";
-    if (failures.size() > kFailuresNamed)
-        text += "; and " + std::to_string(failures.size() - kFailuresNamed) + " more";
+std::string nameSome(const std::vector<std::string>& paths) {
+    std::string text;
+    for (size_t i = 0; i < paths.size() && i < kFailuresNamed; ++i)
+        text += (i ? "; " : "") + paths[i];
+    if (paths.size() > kFailuresNamed)
+        text += "; and " + std::to_string(paths.size() - kFailuresNamed) + " more";
     return text;
+}
+
+std::string describe(const std::string& title, const std::vector<CopyFailure>& failures) {
+    std::vector<std::string> named;
+    for (const auto& failure : failures)
+        named.push_back(failure.path + " (" + failure.reason + ")");
+    return "Some files of " + title + " could not be copied: " + nameSome(named);
+}
+
+// Where a recorded file really lies when that is inside `gameFolder` (a canonical path),
+// else nothing. The record's folders are resolved through every link, so neither ".." nor
+// a linked folder leads out; the file itself is not followed, since only its entry goes.
+std::optional<fs::path> insideGameFolder(const std::string& record, const fs::path& gameFolder) {
+    fs::path path(record);
+    fs::path name = path.filename();
+    if (!path.is_absolute() || name.empty() || name == "." || name == "..")
+        return std::nullopt;
+    std::error_code ec;
+    fs::path folder = fs::weakly_canonical(path.parent_path(), ec);
+    if (ec)
+        return std::nullopt;
+    auto [inGame, inFolder] =
+        std::mismatch(gameFolder.begin(), gameFolder.end(), folder.begin(), folder.end());
+    if (inGame != gameFolder.end())
+        return std::nullopt;
+    return folder / name;
 }
 
 [[noreturn]] void cannotCreate(const fs::path& folder, const std::error_code& ec) {
@@ -139,17 +165,27 @@ void uninstall(InstallSetup& setup, const std::string& title) {
     setup.catalogue.showLevel(title, setup.view);
     ui.repaint();
     ProgressStepper stepper(ui);
+    std::error_code ec;
+    fs::path game = fs::weakly_canonical(setup.currentQuakeDir + kGameFolder, ec);
+    std::vector<std::string> outside;
     for (unsigned n = 1;; ++n) {
         std::string file = store.readString(title, "File" + std::to_string(n));
         if (file.empty())
             break;
-        ::unlink(file.c_str()); // a file already gone changes nothing
+        // A damaged or edited store may name any file: only the game folder's are removed.
+        if (auto inside = game.empty() ? std::nullopt : insideGameFolder(file, game))
+            ::unlink(inside->c_str()); // a file already gone changes nothing
+        else
+            outside.push_back(file);
         stepper.step();
     }
     store.deleteSection(title);
     ui.setStatus("");
     ui.setProgress(0);
     store.release();
+    if (!outside.empty())
+        throw InstallError("Files recorded for " + title + " lie outside the game folder " + game.string() +
+                           " and were left alone: " + nameSome(outside));
 }
 
 } // namespace launcher::core

@@ -24,7 +24,8 @@ std::vector<std::string> defaultSearchRoots();
 // The Quake folder ("…/" with "quake.exe" and "id1", both matched without regard to case)
 // or the empty text. `currentQuakeDir` (the folder remembered in this run) or the stored
 // "QuakeDir" is taken at once when it holds a file "quake.exe"; otherwise the roots are
-// walked depth-first, never entering hidden folders or symbolic links. "QuakeDir" is
+// walked depth-first, never entering hidden folders or symbolic links, nor a folder already
+// entered under another path (a bind mount, a looping network folder). "QuakeDir" is
 // stored at the end of every search. The caller keeps the result in its CurrentQuakeDir.
 std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch& search, Feedback& ui);
 
