@@ -15,7 +15,15 @@ e2e_setup() {
 
 e2e_cleanup() {
     [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
-    if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_TMP"; else rm -rf "$E2E_TMP"; fi
+    if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_TMP"; return; fi
+    # A child of a program just stopped (a compositor's X server, say) may still be
+    # writing its last files for a moment.
+    local i
+    for i in $(seq 20); do
+        rm -rf "$E2E_TMP" 2>/dev/null && return
+        sleep 0.2
+    done
+    rm -rf "$E2E_TMP" || { find "$E2E_TMP" >&2; return 1; }
 }
 
 e2e_fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -5,7 +5,8 @@
 # Without an X server it runs natively and every screen shows whole. Skips (77) when
 # weston cannot start here.
 set -euo pipefail
-. "$2/tests/support/e2e.sh"
+SOURCES=$2
+. "$SOURCES/tests/support/e2e.sh"
 e2e_setup "$1"
 skip() { echo "SKIP: $*"; exit 77; }
 command -v weston >/dev/null || skip "weston is not installed"
@@ -21,10 +22,25 @@ background-color=0xff203040
 INI
 cd "$E2E_TMP/cd"
 WESTON_PID=
+# stop_weston: the compositor and the clients it started (its shell, XWayland) gone.
 stop_weston() {
-    [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
+    [ -n "$WESTON_PID" ] || return 0
+    local children i
+    children=$(pgrep -P "$WESTON_PID" || true)
+    kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
     WESTON_PID=
+    for i in $(seq 50); do
+        any_alive $children || return 0
+        sleep 0.1
+    done
+    kill -9 $children 2>/dev/null
     return 0
+}
+
+any_alive() {
+    local pid
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && return 0; done
+    return 1
 }
 trap 'stop_weston; e2e_cleanup' EXIT
 
@@ -57,9 +73,14 @@ shoot() {
 # crop_matches SHOT W H X Y PICTURE MAXDIFF: the shot's region is the picture, but for
 # at most MAXDIFF of its pixels (buttons drawn over a background).
 crop_matches() {
-    local differ
-    differ=$(compare -metric AE -fuzz 3% <(convert "$1" -crop "$2x$3+$4+$5" +repage png:-) "$6" null: 2>&1 || true)
-    awk -v d="${differ%% *}" -v m="$7" -v n=$(($2 * $3)) 'BEGIN { exit !(d + 0 <= m * n) }' && return 0
+    local differ crop=$E2E_TMP/crop.png
+    convert "$1" -crop "$2x$3+$4+$5" +repage "$crop" || return 1
+    # compare prints the count of differing pixels, and exits 1 when there are any.
+    differ=$(compare -metric AE -fuzz 3% "$crop" "$6" null: 2>&1) || [ $? = 1 ] || {
+        echo "compare failed: $differ" >&2
+        return 1
+    }
+    awk -v d="${differ%% *}" -v m="$7" -v n=$(($2 * $3)) 'BEGIN { exit !(d ~ /^[0-9.e+]+$/ && d + 0 <= m * n) }' && return 0
     echo "$1 at $2x$3+$4+$5 is not $(basename "$6") ($differ pixels differ)" >&2
     return 1
 }
@@ -83,8 +104,10 @@ hinted_position() {
     xprop -id "$1" WM_NORMAL_HINTS | sed -n 's/.*user specified location: *//p'
 }
 
-# actual_origin ID: where the window manager put it, as "X Y".
-actual_origin() { e2e_origin "$1"; }
+# shown_at SHOT PICTURE MAXDIFF: where the picture shows whole in the shot, as "X Y".
+# Weston places X windows itself and XWayland's side does not learn where, so the
+# picture is looked for.
+shown_at() { python3 "$SOURCES/tests/support/find_picture.py" "$@"; }
 
 # The centre of the output by Qt's reckoning (QRect::center rounds down).
 CENTRED_X=$(((W - 1) / 2 - 320)) CENTRED_Y=$(((H - 1) / 2 - 240))
@@ -103,7 +126,8 @@ logo=$(e2e_wait_window '^fLogo$' 15) || e2e_fail "no logo on X: the launcher did
     e2e_fail "the logo asks for $(hinted_position "$logo"), not the centre"
 sleep 0.5
 shoot xwayland-logo
-read -r x y <<<"$(actual_origin "$logo")"
+at=$(shown_at "$SHOTS/xwayland-logo.png" logo.bmp 0.01) || e2e_fail "the logo does not show whole"
+read -r x y <<<"$at"
 crop_matches "$SHOTS/xwayland-logo.png" 640 480 "$x" "$y" logo.bmp 0.01 || e2e_fail "the logo does not show whole"
 main=$(e2e_wait_window '^Grimvale$' 20) || e2e_fail "no main menu"
 e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
@@ -111,7 +135,8 @@ e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
     e2e_fail "the main menu asks for $(hinted_position "$main"), not the centre"
 sleep 0.5
 shoot xwayland-main
-read -r x y <<<"$(actual_origin "$main")"
+at=$(shown_at "$SHOTS/xwayland-main.png" images/fmain.bmp 0.35) || e2e_fail "the main menu does not show whole"
+read -r x y <<<"$at"
 crop_matches "$SHOTS/xwayland-main.png" 640 480 "$x" "$y" images/fmain.bmp 0.35 || e2e_fail "no main menu"
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
