@@ -36,9 +36,9 @@ struct CountingFeedback : Feedback {
 };
 
 struct NoView : CatalogueView {
-    void clearList(LevelList) override {}
-    void addToList(LevelList, const std::string&) override {}
-    std::optional<std::string> selectFirst(LevelList) override { return std::nullopt; }
+    void clearList(ListSide) override {}
+    void addToList(ListSide, const std::string&) override {}
+    std::optional<std::string> selectFirst(ListSide) override { return std::nullopt; }
     void setDirectoryText(const std::string&) override {}
     void setAuthorLines(const std::vector<std::string>&) override {}
     void setDescriptionLines(const std::vector<std::string>&) override {}
@@ -71,7 +71,7 @@ void makeLevel(const fs::path& cd, long megabytes, int files, int folders) {
 }
 
 int usage() {
-    std::fputs("usage: grimvale_core_bench maketree|walk|makelevel|install ...\n", stderr);
+    std::fputs("usage: launcher_core_bench maketree|walk|makelevel|install ...\n", stderr);
     return 2;
 }
 

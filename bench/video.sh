@@ -24,7 +24,7 @@ fi
 for tool in ffmpeg mpv; do
     command -v "$tool" > /dev/null || { echo "video: $tool is missing (make deps)" >&2; exit 1; }
 done
-for program in reelix reelix_framewatch; do
+for program in reelix bench_framewatch; do
     [ -x "$BUILD/bin/$program" ] || { echo "video: $BUILD/bin/$program is missing (make build)" >&2; exit 1; }
 done
 
@@ -52,7 +52,7 @@ export PULSE_SERVER=unix:/nonexistent
 measure() {
     local name=$1
     shift
-    "$BUILD/bin/reelix_framewatch" -- "$@" > "$WORK/watch" 2> "$WORK/err"
+    "$BUILD/bin/bench_framewatch" -- "$@" > "$WORK/watch" 2> "$WORK/err"
     local first cpu code drops
     read -r _ first _ cpu _ code < "$WORK/watch"
     drops=$(sed -n 's/.*: dropped frames \([0-9]*\) (decoder \([0-9]*\)).*/\1 \2/p' "$WORK/err" | tail -1 |

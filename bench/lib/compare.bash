@@ -36,5 +36,5 @@ compare() {
 }
 
 build=$(cd "${1:-build}" && pwd)
-driver=$build/bin/grimvale_core_bench
-[ -x "$driver" ] || cmake --build "$build" --target grimvale_core_bench
+driver=$build/bin/launcher_core_bench
+[ -x "$driver" ] || cmake --build "$build" --target launcher_core_bench

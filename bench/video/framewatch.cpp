@@ -1,4 +1,4 @@
-// reelix_framewatch -- COMMAND ARGS...: runs a video player and reports, from outside it,
+// bench_framewatch -- COMMAND ARGS...: runs a video player and reports, from outside it,
 // when its first picture reached the middle of the screen and how much CPU it used.
 // Prints "first_frame_ms N cpu_s S exit E" (N is -1 when no picture was seen).
 #include <QGuiApplication>
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     while (first < argc && std::string_view(argv[first]) != "--")
         ++first;
     if (first + 1 >= argc) {
-        std::fprintf(stderr, "usage: reelix_framewatch -- COMMAND ARGS...\n");
+        std::fprintf(stderr, "usage: bench_framewatch -- COMMAND ARGS...\n");
         return 2;
     }
     int qtArgc = 1;

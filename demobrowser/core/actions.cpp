@@ -5,7 +5,7 @@
 
 namespace fs = std::filesystem;
 
-namespace vantrel::core {
+namespace demobrowser::core {
 namespace {
 
 bool isFile(const fs::path& p) {
@@ -72,4 +72,4 @@ bool performAction(const std::vector<DemoEntry>& catalogue, int selection, Actio
     return launch(*request).started;
 }
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vantrel::core {
+namespace demobrowser::core {
 
 enum class Action { Install, Run, Explore };
 
@@ -30,4 +30,4 @@ using Launcher = std::function<common::LaunchResult(const common::LaunchRequest&
 bool performAction(const std::vector<DemoEntry>& catalogue, int selection, Action action,
                    const Launcher& launch = common::startDetached);
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

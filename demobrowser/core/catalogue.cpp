@@ -1,14 +1,17 @@
 #include "demobrowser/core/catalogue.h"
 
 #include "common/cdpath.h"
+#include "common/files.h"
 #include "demobrowser/core/ini.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace fs = std::filesystem;
 
-namespace vantrel::core {
+namespace demobrowser::core {
 namespace {
 
 // A data name of the description file, relative to the demo's folder; empty stays
@@ -42,7 +45,14 @@ std::vector<DemoFolder> scanDemoFolders(const fs::path& root) {
 QImage loadIcon(const fs::path& file) {
     if (file.empty())
         return {};
-    QImageReader reader(QFile::decodeName(file.c_str()));
+    const common::FileBytes read = common::readWholeFile(file, kIconFileLimit);
+    if (!read)
+        return {};
+    QByteArray bytes = QByteArray::fromRawData(read.bytes.data(), qsizetype(read.bytes.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The name's ending picks the reader first, as it would for the file read by name.
+    QImageReader reader(&buffer, QFileInfo(QFile::decodeName(file.c_str())).suffix().toLower().toLatin1());
     // An icon file holds several sizes; take a 32×32 one when there is one, else the first.
     QImage chosen;
     for (int i = 0, n = std::max(1, reader.imageCount()); i < n; ++i) {
@@ -91,4 +101,4 @@ std::vector<DemoEntry> buildCatalogue(const fs::path& root, const EntryAdded& ad
     return catalogue;
 }
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

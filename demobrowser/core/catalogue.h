@@ -2,12 +2,13 @@
 
 #include "demobrowser/core/entry.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace vantrel::core {
+namespace demobrowser::core {
 
 struct DemoFolder {
     std::string name;    // the folder's name
@@ -19,7 +20,11 @@ struct DemoFolder {
 // plus ".ini", found as written or else without regard to case.
 std::vector<DemoFolder> scanDemoFolders(const std::filesystem::path& root);
 
-// The icon file at its own size, made 32×32; null when it cannot be read.
+// An icon file holds a few sizes up to 256×256 in some hundreds of kilobytes.
+inline constexpr std::uintmax_t kIconFileLimit = 1024 * 1024;
+
+// The icon file at its own size, made 32×32; null when it cannot be read, is not a
+// regular file (a pipe or a device is never read) or is larger than kIconFileLimit.
 QImage loadIcon(const std::filesystem::path& file);
 
 // Reads the "setup" section of `folder`/`iniName` and loads the icon and picture.
@@ -30,4 +35,4 @@ DemoEntry loadDemoEntry(const std::filesystem::path& folder, const std::string& 
 using EntryAdded = std::function<void(const DemoEntry&, int index)>;
 std::vector<DemoEntry> buildCatalogue(const std::filesystem::path& root, const EntryAdded& added = {});
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

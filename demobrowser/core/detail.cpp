@@ -1,9 +1,10 @@
 #include "demobrowser/core/detail.h"
 
-#include <fstream>
-#include <iterator>
+#include "common/files.h"
 
-namespace vantrel::core {
+#include <algorithm>
+
+namespace demobrowser::core {
 
 std::string detailText(std::string_view bytes) {
     constexpr std::size_t kPiece = 255;
@@ -20,11 +21,8 @@ std::string detailText(std::string_view bytes) {
 }
 
 std::string readDetailFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {};
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return detailText(bytes);
+    const common::FileBytes bytes = common::readWholeFile(file, kDetailFileLimit);
+    return bytes ? detailText(bytes.bytes) : std::string();
 }
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

@@ -1,15 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace vantrel::core {
+namespace demobrowser::core {
 
 // The detail text as the pane shows it: the file's bytes with their own line breaks,
 // read as a line reader reads them (pieces ending after a line feed or after 255
-// bytes); a zero byte ends the piece it stands in. Empty when the file cannot be read.
+// bytes); a zero byte ends the piece it stands in.
 std::string detailText(std::string_view fileBytes);
+
+// A demo's description runs to a few pages; a megabyte is far beyond any, and more would
+// only make the pane slow to fill.
+inline constexpr std::uintmax_t kDetailFileLimit = 1024 * 1024;
+
+// The detail text of a file; empty when it cannot be read, is not a regular file (a pipe
+// or a device is never read) or is larger than kDetailFileLimit.
 std::string readDetailFile(const std::filesystem::path& file);
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

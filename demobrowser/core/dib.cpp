@@ -1,11 +1,10 @@
 #include "demobrowser/core/dib.h"
 
+#include "common/files.h"
+
 #include <QByteArray>
 
-#include <fstream>
-#include <iterator>
-
-namespace vantrel::core {
+namespace demobrowser::core {
 namespace {
 
 std::uint16_t u16(std::span<const unsigned char> d, std::size_t at) {
@@ -98,16 +97,20 @@ std::optional<DibHeader> readDibHeader(std::span<const unsigned char> file) {
         return std::nullopt;
 
     const std::uint64_t available = file.size() - h.pixelOffset;
+    const std::uint64_t rows = h.height < 0 ? std::uint64_t(-std::int64_t(h.height)) : h.height;
     if (h.compression == 0 || h.compression == 3) {
         const std::uint64_t rowBytes = (std::uint64_t(h.width) * h.bitCount + 31) / 32 * 4;
-        const std::uint64_t rows = h.height < 0 ? std::uint64_t(-std::int64_t(h.height)) : h.height;
         if (rowBytes * rows > available)
             return std::nullopt;
+    } else if (std::uint64_t(h.width) * rows > kPictureFileLimit) {
+        // A few compressed bytes can declare any size, and the decoder makes a picture of a
+        // byte per pixel for all of it: what an uncompressed file could not hold is refused.
+        return std::nullopt;
     }
     return h;
 }
 
-Palette createDibPalette(std::span<const unsigned char> file, const DibHeader& header) {
+Palette paletteFromColourTable(std::span<const unsigned char> file, const DibHeader& header) {
     Palette palette;
     if (header.bitCount > 8)
         return palette;
@@ -126,7 +129,7 @@ Dib decodeDib(std::span<const unsigned char> file) {
     std::optional<DibHeader> header = readDibHeader(file);
     if (!header)
         return dib;
-    dib.palette = createDibPalette(file, *header);
+    dib.palette = paletteFromColourTable(file, *header);
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
     QImage image = QImage::fromData(bytes, "BMP");
@@ -143,12 +146,10 @@ Dib decodeDib(std::span<const unsigned char> file) {
 }
 
 Dib loadDibFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const common::FileBytes read = common::readWholeFile(file, kPictureFileLimit);
+    if (!read)
         return {};
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    return decodeDib(bytes);
+    return decodeDib({reinterpret_cast<const unsigned char*>(read.bytes.data()), read.bytes.size()});
 }
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace vantrel::core {
+namespace demobrowser::core {
 
 // One demo: what its description file says, and its icon and picture loaded once.
 // Texts are bytes as they stand in the file (Windows-1252 on the CD).
@@ -36,4 +36,4 @@ struct DemoEntry {
     }
 };
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

@@ -1,9 +1,9 @@
 #include "demobrowser/core/ini.h"
 
-#include <fstream>
-#include <iterator>
+#include "common/files.h"
+#include "common/text.h"
 
-namespace vantrel::core {
+namespace demobrowser::core {
 namespace {
 
 bool isBlank(char c) {
@@ -16,21 +16,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && (isBlank(s.back()) || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
-}
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x += 'a' - 'A';
-        if (y >= 'A' && y <= 'Z')
-            y += 'a' - 'A';
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 std::string_view unquote(std::string_view v) {
@@ -56,14 +41,14 @@ std::string profileValue(std::string_view text, std::string_view section, std::s
             std::size_t close = line.find(']');
             std::string_view name =
                 trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
-            inSection = sameNoCase(name, section);
+            inSection = common::equalsIgnoringAsciiCase(name, section);
             sectionSeen = inSection;
             continue;
         }
         if (!inSection)
             continue;
         std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos || !sameNoCase(trim(line.substr(0, eq)), key))
+        if (eq == std::string_view::npos || !common::equalsIgnoringAsciiCase(trim(line.substr(0, eq)), key))
             continue;
         std::string_view value = unquote(trim(line.substr(eq + 1)));
         return std::string(value.substr(0, kProfileValueMax));
@@ -73,11 +58,8 @@ std::string profileValue(std::string_view text, std::string_view section, std::s
 
 std::string readProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return profileValue(text, section, key);
+    const common::FileBytes text = common::readWholeFile(file, kDescriptionFileLimit);
+    return text ? profileValue(text.bytes, section, key) : std::string();
 }
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

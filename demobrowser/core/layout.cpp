@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-namespace vantrel::core {
+namespace demobrowser::core {
 namespace {
 
-// a × b / c rounded half away from zero, as the system's MulDiv.
-int mulDiv(int a, int b, int c) {
+// a × b / c rounded half away from zero, computed without overflow.
+int scaleRounded(int a, int b, int c) {
     long long p = static_cast<long long>(a) * b;
     long long half = c / 2;
     return static_cast<int>(p >= 0 ? (p + half) / c : (p - half) / c);
@@ -18,13 +18,13 @@ DialogUnits dialogUnits(int alphabetWidth, int charHeight) {
     return {(alphabetWidth / 26 + 1) / 2, charHeight};
 }
 
-WinRect mapDialogRect(const DialogUnits& u, int x, int y, int width, int height) {
-    return {mulDiv(x, u.charWidth, 4), mulDiv(y, u.charHeight, 8), mulDiv(x + width, u.charWidth, 4),
-            mulDiv(y + height, u.charHeight, 8)};
+EdgeRect dialogRectToPixels(const DialogUnits& u, int x, int y, int width, int height) {
+    return {scaleRounded(x, u.charWidth, 4), scaleRounded(y, u.charHeight, 8),
+            scaleRounded(x + width, u.charWidth, 4), scaleRounded(y + height, u.charHeight, 8)};
 }
 
 std::optional<FitResult> fitDialogToScreen(const FitInput& in) {
-    const WinRect& w = in.window;
+    const EdgeRect& w = in.window;
     const bool tooWide = w.right - w.left > in.screenWidth;
     const bool tooTall = w.bottom - w.top - 50 > in.screenHeight;
     const bool screenChanged = in.screenWidth != in.storedWidth || in.screenHeight != in.storedHeight;
@@ -43,11 +43,11 @@ std::optional<FitResult> fitDialogToScreen(const FitInput& in) {
     out.width = nr - w.left;
     out.height = nb - w.top;
     for (int i = 0; i < FitCount; ++i) {
-        const WinRect& c = in.controls[i];
+        const EdgeRect& c = in.controls[i];
         out.controls[i] = {int(float(c.left) * sx), int(float(c.top) * sy), int(float(c.right) * sx),
                            int(float(c.bottom) * sy)};
     }
     return out;
 }
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

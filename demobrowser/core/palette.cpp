@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-namespace vantrel::core {
+namespace demobrowser::core {
 namespace {
-constexpr int kStatic = 10; // fixed entries at each end
+constexpr int kFixedEntries = 10; // fixed entries at each end
 } // namespace
 
-SystemPalette256::SystemPalette256() {
+IndexedColourDisplay::IndexedColourDisplay() {
     entries_.fill(qRgb(0, 0, 0));
-    for (int i = 0; i < kStatic; ++i) {
+    for (int i = 0; i < kFixedEntries; ++i) {
         entries_[i] = qRgb(i * 20, i * 20, i * 20);
         entries_[255 - i] = qRgb(255 - i * 20, 255 - i * 20, 255 - i * 20);
     }
 }
 
-int SystemPalette256::realize(const Palette& palette, bool background) {
+int IndexedColourDisplay::realize(const Palette& palette, bool background) {
     int changed = 0;
     auto put = [&](int slot, QRgb colour) {
         if (entries_[slot] != colour) {
@@ -23,9 +23,9 @@ int SystemPalette256::realize(const Palette& palette, bool background) {
             ++changed;
         }
     };
-    const int last = 256 - kStatic;
+    const int last = 256 - kFixedEntries;
     if (!background) {
-        int slot = kStatic;
+        int slot = kFixedEntries;
         for (QRgb colour : palette) {
             if (slot == last)
                 break;
@@ -45,17 +45,17 @@ int SystemPalette256::realize(const Palette& palette, bool background) {
     return changed;
 }
 
-CurrentPalette::CurrentPalette(PaletteDisplay& display, std::function<void()> invalidate)
+DialogPalette::DialogPalette(PaletteDisplay& display, std::function<void()> invalidate)
     : display_(display), invalidate_(std::move(invalidate)) {}
 
-const Palette* CurrentPalette::set(const Palette* palette) {
+const Palette* DialogPalette::set(const Palette* palette) {
     const Palette* previous = current_;
     current_ = palette;
     realize();
     return previous;
 }
 
-bool CurrentPalette::realize(bool background) {
+bool DialogPalette::realize(bool background) {
     // A palette without entries (a true-colour picture) cannot be selected: nothing to realise.
     if (!current_ || current_->empty())
         return false;
@@ -66,9 +66,9 @@ bool CurrentPalette::realize(bool background) {
     return true;
 }
 
-void CurrentPalette::paletteChanged(bool byThisDialog) {
+void DialogPalette::paletteChanged(bool byThisDialog) {
     if (!byThisDialog)
         realize(true);
 }
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-namespace vantrel::core {
+namespace demobrowser::core {
 
 // The display side of palette realisation: how many system colours changed.
 class PaletteDisplay {
@@ -23,9 +23,9 @@ class TrueColourDisplay final : public PaletteDisplay {
 // A display of 256 colours with the usual 20 fixed colours at both ends. The
 // foreground palette takes the free entries from the start; a background palette
 // only adds the colours it misses to the entries still free after that.
-class SystemPalette256 final : public PaletteDisplay {
+class IndexedColourDisplay final : public PaletteDisplay {
   public:
-    SystemPalette256();
+    IndexedColourDisplay();
     int realize(const Palette& palette, bool background) override;
     const std::array<QRgb, 256>& entries() const { return entries_; }
 
@@ -35,10 +35,10 @@ class SystemPalette256 final : public PaletteDisplay {
 };
 
 // The dialog's current palette: the one of the picture on view, owned by its demo.
-class CurrentPalette {
+class DialogPalette {
   public:
     // `invalidate` repaints the whole dialog after a realisation changed colours.
-    CurrentPalette(PaletteDisplay& display, std::function<void()> invalidate);
+    DialogPalette(PaletteDisplay& display, std::function<void()> invalidate);
 
     // Makes `palette` current (none allowed), realises it, returns the one before.
     const Palette* set(const Palette* palette);
@@ -57,4 +57,4 @@ class CurrentPalette {
     const Palette* current_ = nullptr;
 };
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

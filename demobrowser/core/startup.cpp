@@ -1,6 +1,6 @@
 #include "demobrowser/core/startup.h"
 
-namespace vantrel::core {
+namespace demobrowser::core {
 
 std::filesystem::path programFolder(std::string_view startName) {
     std::size_t slash = startName.rfind('/');
@@ -17,4 +17,4 @@ void enterProgramFolder(std::string_view startName) {
     std::filesystem::current_path(folder, ec);
 }
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

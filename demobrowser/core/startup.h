@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace vantrel::core {
+namespace demobrowser::core {
 
 // The folder part of the name the program was started by, up to and including its
 // last "/"; empty when the name has none (started through the PATH), in which case
@@ -13,4 +13,4 @@ std::filesystem::path programFolder(std::string_view startName);
 // Makes the program's folder current, so that its demo folders are found beside it.
 void enterProgramFolder(std::string_view startName);
 
-} // namespace vantrel::core
+} // namespace demobrowser::core

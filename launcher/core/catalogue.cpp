@@ -17,17 +17,17 @@ void Catalogue::loadLevels(const std::string& name, const fs::path& settingsFile
         return;
     SettingsStore store = SettingsStore::open(settingsFile);
     catalogueName_ = name;
-    view.clearList(LevelList::Available);
+    view.clearList(ListSide::Available);
     table_.open(file);
     for (table_.first(); !table_.eof(); table_.next()) {
         std::string title = table_.fieldByName("Title");
         bool installed = !store.readString(title, "LevelFileName").empty();
-        view.addToList(installed ? LevelList::Installed : LevelList::Available, title);
+        view.addToList(installed ? ListSide::Installed : ListSide::Available, title);
     }
     loaded_ = true;
-    auto first = view.selectFirst(LevelList::Available);
+    auto first = view.selectFirst(ListSide::Available);
     if (!first)
-        first = view.selectFirst(LevelList::Installed);
+        first = view.selectFirst(ListSide::Installed);
     if (first)
         showLevel(*first, view);
     view.repaint();

@@ -16,19 +16,20 @@ class CatalogueError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class LevelList { Available, Installed };
+// Which of the install screen's two lists a title is on.
+enum class ListSide { Available, Installed };
 
 // The install screen's two lists and details panel, as the catalogue fills them.
 // Texts are bytes; the screen decodes them as Windows-1252.
 class CatalogueView {
   public:
     virtual ~CatalogueView() = default;
-    virtual void clearList(LevelList list) = 0;
+    virtual void clearList(ListSide side) = 0;
     // The list keeps itself sorted without regard to case; a title may be added twice.
-    virtual void addToList(LevelList list, const std::string& title) = 0;
+    virtual void addToList(ListSide side, const std::string& title) = 0;
     // Makes the first entry of the list the current one and returns its title; nothing
     // when the list is empty.
-    virtual std::optional<std::string> selectFirst(LevelList list) = 0;
+    virtual std::optional<std::string> selectFirst(ListSide side) = 0;
     virtual void setDirectoryText(const std::string& text) = 0; // already in lower case
     virtual void setAuthorLines(const std::vector<std::string>& lines) = 0;
     virtual void setDescriptionLines(const std::vector<std::string>& lines) = 0;

@@ -79,7 +79,7 @@ std::string chooseTipIn(std::string_view bytes, double r) {
     return tip;
 }
 
-std::string ChooseTip(double r, const fs::path& tipsFile) {
+std::string chooseTip(double r, const fs::path& tipsFile) {
     std::error_code ec;
     if (!fs::is_directory(tipsFile.parent_path().empty() ? fs::path(".") : tipsFile.parent_path(), ec))
         throw TipsError("Invalid filename");
@@ -89,18 +89,18 @@ std::string ChooseTip(double r, const fs::path& tipsFile) {
     return chooseTipIn(bytes.bytes, r);
 }
 
-std::string ChooseTip(double r) {
-    return ChooseTip(r, common::resolveCdPath("text\\tips.txt"));
+std::string chooseTip(double r) {
+    return chooseTip(r, common::resolveCdPath("text\\tips.txt"));
 }
 
-void RandomizeFromClock() {
+void randomizeFromClock() {
     using namespace std::chrono;
     auto now = system_clock::now().time_since_epoch();
     auto msSinceMidnight = duration_cast<milliseconds>(now).count() % (24LL * 3600 * 1000);
     generator().seed(static_cast<std::mt19937::result_type>(msSinceMidnight));
 }
 
-double RandomFraction() {
+double randomFraction() {
     std::uniform_real_distribution<double> fraction(0.0, 1.0);
     double r = fraction(generator());
     return r < 1.0 ? r : 0.0;

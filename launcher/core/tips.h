@@ -16,15 +16,15 @@ class TipsError : public std::runtime_error {
 // Picks the tip being read when a point r (0 <= r < 1) of the file is reached,
 // the file measured in 128-byte read-ahead blocks: a tip is shown in proportion to
 // the block starts it holds. Throws TipsError "File not found" / "Invalid filename".
-std::string ChooseTip(double r, const std::filesystem::path& tipsFile);
+std::string chooseTip(double r, const std::filesystem::path& tipsFile);
 // The same on "text\tips.txt" of the current folder.
-std::string ChooseTip(double r);
+std::string chooseTip(double r);
 
 // The pure selection over the file's bytes, for tests and fuzzing.
 std::string chooseTipIn(std::string_view bytes, double r);
 
 // The launcher's one random generator, reseeded from the time of day.
-void RandomizeFromClock();
-double RandomFraction();
+void randomizeFromClock();
+double randomFraction();
 
 } // namespace launcher::core

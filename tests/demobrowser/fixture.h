@@ -9,9 +9,10 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
-namespace vantrel::test {
+namespace demobrowser::test {
 
 // A fresh folder below the system's temporary folder, removed again at the end.
 class TempDir {
@@ -19,7 +20,7 @@ class TempDir {
     TempDir() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() /
-                ("vantrel-test-" + std::to_string(rd()) + std::to_string(rd()));
+                ("demobrowser-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -105,4 +106,22 @@ inline void writeIcon(const std::filesystem::path& file, QColor colour, int size
     image.save(QString::fromStdString(file.string()), "ICO");
 }
 
-} // namespace vantrel::test
+// A named pipe with no writer: opening it for reading the usual way waits forever.
+inline void makePipe(const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    ::mkfifo(file.c_str(), 0600);
+}
+
+// A data name leading from `folder` up to the root and down to `target` ("/dev/zero"),
+// written with backslashes as a description file would: "..\..\dev\zero".
+inline std::string upToRoot(const std::filesystem::path& folder, std::string_view target) {
+    std::string name;
+    for (const auto& part : folder.relative_path())
+        if (!part.empty())
+            name += "..\\";
+    for (char c : target.substr(1))
+        name += c == '/' ? '\\' : c;
+    return name;
+}
+
+} // namespace demobrowser::test

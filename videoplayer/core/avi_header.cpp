@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-namespace reelix::core {
+namespace videoplayer::core {
 namespace {
 
 // The headers come first in an AVI file; this much holds them in any file seen in practice.
@@ -103,4 +103,4 @@ std::optional<QSize> readAviFrameSize(const std::filesystem::path& file) {
     return aviFrameSize(head);
 }
 
-} // namespace reelix::core
+} // namespace videoplayer::core

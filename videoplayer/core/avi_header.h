@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-namespace reelix::core {
+namespace videoplayer::core {
 
 // The picture size an AVI file states in its header: the first video stream's format,
 // else the main header's. Nothing when the bytes are not an AVI header or state no
@@ -17,4 +17,4 @@ std::optional<QSize> aviFrameSize(std::span<const std::byte> head);
 // The same, read from the start of a file; nothing when it cannot be read.
 std::optional<QSize> readAviFrameSize(const std::filesystem::path& file);
 
-} // namespace reelix::core
+} // namespace videoplayer::core

@@ -1,18 +1,8 @@
 #include "videoplayer/core/command_line.h"
 
-#include <algorithm>
+#include "common/text.h"
 
-namespace reelix::core {
-namespace {
-
-bool equalsNoCase(const std::string& arg, std::string_view word) {
-    return arg.size() == word.size() && std::equal(arg.begin(), arg.end(), word.begin(), [](char a, char b) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return lower(a) == lower(b);
-           });
-}
-
-} // namespace
+namespace videoplayer::core {
 
 Options parseCommandLine(const std::vector<std::string>& args) {
     Options options;
@@ -23,7 +13,7 @@ Options parseCommandLine(const std::vector<std::string>& args) {
             options.factor = 3;
         else if (arg == "/4")
             options.factor = 4;
-        else if (equalsNoCase(arg, "/fullscreen"))
+        else if (common::equalsIgnoringAsciiCase(arg, "/fullscreen"))
             options.fullScreen = true;
         else
             options.file = arg;
@@ -31,4 +21,4 @@ Options parseCommandLine(const std::vector<std::string>& args) {
     return options;
 }
 
-} // namespace reelix::core
+} // namespace videoplayer::core

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace reelix::core {
+namespace videoplayer::core {
 
 // What the command line asks for. An empty file means there is nothing to play.
 struct Options {
@@ -19,4 +19,4 @@ struct Options {
 // else is the file name. The last factor and the last file name win.
 Options parseCommandLine(const std::vector<std::string>& args);
 
-} // namespace reelix::core
+} // namespace videoplayer::core

@@ -1,6 +1,6 @@
 #include "videoplayer/core/layout.h"
 
-namespace reelix::core {
+namespace videoplayer::core {
 
 QSize enlarged(QSize native, int factor) {
     return {native.width() * factor, native.height() * factor};
@@ -12,4 +12,4 @@ QRect centredOnScreen(QSize native, int factor, QSize screen) {
     return {QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2), size};
 }
 
-} // namespace reelix::core
+} // namespace videoplayer::core

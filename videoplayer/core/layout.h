@@ -3,7 +3,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace reelix::core {
+namespace videoplayer::core {
 
 // The size the video window has before a file is open, or when it cannot be opened.
 inline constexpr QSize kEmptyVideoSize{320, 240};
@@ -15,4 +15,4 @@ QSize enlarged(QSize native, int factor);
 // offsets when it is larger than the screen (it is then cut on both sides).
 QRect centredOnScreen(QSize native, int factor, QSize screen);
 
-} // namespace reelix::core
+} // namespace videoplayer::core

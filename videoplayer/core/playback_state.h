@@ -1,6 +1,6 @@
 #pragma once
 
-namespace reelix::core {
+namespace videoplayer::core {
 
 // Follows the events of the playing engine for one file and answers the two questions the
 // player asks: did the file open, and is it still playing. The engine reports "idle" before
@@ -26,4 +26,4 @@ class PlaybackState {
     bool ended_ = false;
 };
 
-} // namespace reelix::core
+} // namespace videoplayer::core

@@ -11,9 +11,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace vantrel::core;
-using vantrel::test::TempDir;
-using vantrel::test::writeFile;
+using namespace demobrowser::core;
+using demobrowser::test::TempDir;
+using demobrowser::test::writeFile;
 
 // A script that writes its working folder and each argument, one per line, to `log`.
 void writeLogger(const fs::path& script, const fs::path& log) {
@@ -25,7 +25,7 @@ void writeLogger(const fs::path& script, const fs::path& log) {
 std::string waitFor(const fs::path& file) {
     for (int i = 0; i < 200 && !fs::exists(file); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    return vantrel::test::readFile(file);
+    return demobrowser::test::readFile(file);
 }
 
 // Puts a folder first on the PATH for the lifetime of the object.

@@ -7,9 +7,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace vantrel::core;
-using vantrel::test::TempDir;
-using vantrel::test::writeFile;
+using namespace demobrowser::core;
+using demobrowser::test::TempDir;
+using demobrowser::test::writeFile;
 
 std::vector<std::string> names(const std::vector<DemoFolder>& folders) {
     std::vector<std::string> out;
@@ -70,10 +70,10 @@ TEST(LoadDemoEntry, ReadsEveryKeyIconAndPicture) {
     const fs::path folder = dir.path() / "demo";
     writeFile(folder / "demo.ini", "[SETUP]\r\nappname=My Demo\r\ndetail=text\\info.txt\r\nicon=Demo.ico\r\n"
                                    "picture=PIC.BMP\r\ninstall=setup.exe /s\r\nrun=\"go.sh\"\r\n");
-    vantrel::test::writeIcon(folder / "demo.ico", QColor(10, 200, 30));
-    vantrel::test::BmpLayout layout;
-    layout.table = vantrel::test::rampTable(256);
-    writeFile(folder / "pic.bmp", vantrel::test::bmpBytes(layout));
+    demobrowser::test::writeIcon(folder / "demo.ico", QColor(10, 200, 30));
+    demobrowser::test::BmpLayout layout;
+    layout.table = demobrowser::test::rampTable(256);
+    writeFile(folder / "pic.bmp", demobrowser::test::bmpBytes(layout));
 
     DemoEntry e = loadDemoEntry(folder, "demo.ini");
     EXPECT_EQ(e.name(), "My Demo");
@@ -100,6 +100,53 @@ TEST(LoadDemoEntry, MissingValuesAndFilesAreAbsent) {
     EXPECT_FALSE(e.runCommand());
     EXPECT_TRUE(e.icon.isNull());
     EXPECT_FALSE(e.hasPicture());
+}
+
+TEST(LoadDemoEntry, PicturesAndIconsThatAreNoFilesStayEmpty) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "demo";
+    demobrowser::test::makePipe(folder / "pipe.bmp");
+    demobrowser::test::makePipe(folder / "pipe.ico");
+    const std::string zeroFromHere = demobrowser::test::upToRoot(folder, "/dev/zero");
+    struct Named {
+        const char* why;
+        std::string picture, icon;
+    };
+    for (const Named& c : {Named{"device", "/dev/zero", "/dev/zero"},
+                           Named{"device by a relative name", zeroFromHere, zeroFromHere},
+                           Named{"pipe", "pipe.bmp", "PIPE.ICO"}, Named{"folder", ".", "."}}) {
+        writeFile(folder / "demo.ini",
+                  "[setup]\nappname=Demo\npicture=" + c.picture + "\nicon=" + c.icon + "\nrun=go.sh\n");
+        const DemoEntry e = loadDemoEntry(folder, "demo.ini");
+        EXPECT_FALSE(e.hasPicture()) << c.why;
+        EXPECT_TRUE(e.icon.isNull()) << c.why;
+        // The rest of the demo is still there.
+        EXPECT_EQ(e.name(), "Demo") << c.why;
+        EXPECT_EQ(e.runCommand(), "go.sh") << c.why;
+    }
+}
+
+TEST(LoadDemoEntry, PictureAndIconOverTheirLimitsStayEmpty) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "demo";
+    writeFile(folder / "demo.ini", "[setup]\npicture=pic.bmp\nicon=demo.ico\n");
+    demobrowser::test::BmpLayout layout;
+    layout.table = demobrowser::test::rampTable(256);
+    writeFile(folder / "pic.bmp", demobrowser::test::bmpBytes(layout));
+    demobrowser::test::writeIcon(folder / "demo.ico", QColor(10, 200, 30));
+
+    // Zeros after the data change nothing: at its limit each file still loads.
+    fs::resize_file(folder / "pic.bmp", kPictureFileLimit);
+    fs::resize_file(folder / "demo.ico", kIconFileLimit);
+    DemoEntry e = loadDemoEntry(folder, "demo.ini");
+    EXPECT_TRUE(e.hasPicture());
+    EXPECT_FALSE(e.icon.isNull());
+
+    fs::resize_file(folder / "pic.bmp", kPictureFileLimit + 1);
+    fs::resize_file(folder / "demo.ico", kIconFileLimit + 1);
+    e = loadDemoEntry(folder, "demo.ini");
+    EXPECT_FALSE(e.hasPicture());
+    EXPECT_TRUE(e.icon.isNull());
 }
 
 TEST(LoadDemoEntry, LongNameIsCutTo255) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-using vantrel::core::detailText;
+using demobrowser::core::detailText;
 
 TEST(DetailText, KeepsLongLinesAndLineBreaksWhole) {
     std::string text;
@@ -25,10 +25,30 @@ TEST(DetailText, ZeroByteEndsItsPieceOnly) {
 }
 
 TEST(DetailText, MissingFileIsEmpty) {
-    vantrel::test::TempDir dir;
-    EXPECT_EQ(vantrel::core::readDetailFile(dir.path() / "none.txt"), "");
-    vantrel::test::writeFile(dir.path() / "d.txt", "line\r\n");
-    EXPECT_EQ(vantrel::core::readDetailFile(dir.path() / "d.txt"), "line\r\n");
+    demobrowser::test::TempDir dir;
+    EXPECT_EQ(demobrowser::core::readDetailFile(dir.path() / "none.txt"), "");
+    demobrowser::test::writeFile(dir.path() / "d.txt", "line\r\n");
+    EXPECT_EQ(demobrowser::core::readDetailFile(dir.path() / "d.txt"), "line\r\n");
+}
+
+TEST(DetailText, PipesAndDevicesAreNeverRead) {
+    demobrowser::test::TempDir dir;
+    demobrowser::test::makePipe(dir.path() / "pipe.txt");
+    EXPECT_EQ(demobrowser::core::readDetailFile(dir.path() / "pipe.txt"), "");
+    EXPECT_EQ(demobrowser::core::readDetailFile("/dev/zero"), "");
+    EXPECT_EQ(demobrowser::core::readDetailFile(dir.path()), "");
+}
+
+TEST(DetailText, FileOverTheLimitIsRefused) {
+    using demobrowser::core::kDetailFileLimit;
+    demobrowser::test::TempDir dir;
+    const auto file = dir.path() / "d.txt";
+    demobrowser::test::writeFile(file, "line\r\n");
+    // Zero bytes after the text end their pieces: the text shown is the same.
+    std::filesystem::resize_file(file, kDetailFileLimit);
+    EXPECT_EQ(demobrowser::core::readDetailFile(file), "line\r\n");
+    std::filesystem::resize_file(file, kDetailFileLimit + 1);
+    EXPECT_EQ(demobrowser::core::readDetailFile(file), "");
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace vantrel::core;
-using vantrel::test::bmpBytes;
-using vantrel::test::BmpLayout;
+using namespace demobrowser::core;
+using demobrowser::test::bmpBytes;
+using demobrowser::test::BmpLayout;
 
 std::span<const unsigned char> bytesOf(const std::string& s) {
     return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
@@ -49,7 +49,7 @@ TEST(Dib, PaletteLengthFollowsBitCount) {
     for (int bits : {1, 4, 8}) {
         BmpLayout layout;
         layout.bitCount = bits;
-        layout.table = vantrel::test::rampTable(1 << bits);
+        layout.table = demobrowser::test::rampTable(1 << bits);
         Dib dib = decodeDib(bytesOf(bmpBytes(layout)));
         ASSERT_FALSE(dib.image.isNull()) << bits;
         EXPECT_EQ(dib.palette.size(), size_t(1) << bits) << bits;
@@ -78,7 +78,7 @@ TEST(Dib, ShortColourTableIsHonouredAndPaddedBlack) {
 
 TEST(Dib, RefusesFilesThatDoNotHoldWhatTheirHeaderSays) {
     BmpLayout layout;
-    layout.table = vantrel::test::rampTable(256);
+    layout.table = demobrowser::test::rampTable(256);
     const std::string good = bmpBytes(layout);
     struct Bad {
         const char* why;
@@ -107,6 +107,43 @@ TEST(Dib, RefusesFilesThatDoNotHoldWhatTheirHeaderSays) {
     }
 }
 
+// A run-length compressed picture of any declared size whose data ends it at once.
+std::string compressedBytes(std::uint32_t width, std::uint32_t height, std::uint16_t bitCount) {
+    using demobrowser::test::put16;
+    using demobrowser::test::put32;
+    const std::string pixels("\x00\x01", 2); // end of picture
+    const std::uint32_t entries = 1u << bitCount;
+    const std::uint32_t offset = 14 + 40 + entries * 4;
+    std::string out = "BM";
+    put32(out, offset + std::uint32_t(pixels.size()));
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, width);
+    put32(out, height);
+    put16(out, 1);
+    put16(out, bitCount);
+    put32(out, bitCount == 8 ? 1 : 2);
+    put32(out, std::uint32_t(pixels.size()));
+    for (int i = 0; i < 4; ++i)
+        put32(out, 0);
+    out.append(entries * 4, '\0');
+    return out + pixels;
+}
+
+TEST(Dib, CompressedPictureIsHeldToThePictureLimitOnceDecoded) {
+    // 4096 × 4096 pixels of a byte each is the limit itself.
+    ASSERT_EQ(std::uintmax_t(4096) * 4096, kPictureFileLimit);
+    const Dib atLimit = decodeDib(bytesOf(compressedBytes(4096, 4096, 8)));
+    EXPECT_EQ(atLimit.image.size(), QSize(4096, 4096));
+    for (const auto& [width, height, bits] :
+         {std::tuple{4096u, 4097u, 8}, std::tuple{4097u, 4096u, 4}, std::tuple{16384u, 16384u, 8}}) {
+        const std::string file = compressedBytes(width, height, std::uint16_t(bits));
+        EXPECT_FALSE(readDibHeader(bytesOf(file))) << width << "x" << height;
+        EXPECT_TRUE(decodeDib(bytesOf(file)).image.isNull()) << width << "x" << height;
+    }
+}
+
 TEST(Dib, MissingFileGivesNothing) {
     Dib dib = loadDibFile("/nonexistent/picture.bmp");
     EXPECT_TRUE(dib.image.isNull());
@@ -118,7 +155,7 @@ TEST(BmpSuite, EveryGoodFileLoadsWithItsPalette) {
     if (files.empty())
         GTEST_SKIP() << "bmpsuite not found at " << suite("g");
     for (const fs::path& file : files) {
-        const std::string bytes = vantrel::test::readFile(file);
+        const std::string bytes = demobrowser::test::readFile(file);
         std::optional<DibHeader> header = readDibHeader(bytesOf(bytes));
         ASSERT_TRUE(header) << file;
         Dib dib = loadDibFile(file);

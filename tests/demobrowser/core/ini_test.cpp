@@ -6,7 +6,7 @@
 
 namespace {
 
-using vantrel::core::profileValue;
+using demobrowser::core::profileValue;
 
 struct Case {
     const char* name;
@@ -54,14 +54,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadProfileString, MissingFileReadsEmpty) {
-    vantrel::test::TempDir dir;
-    EXPECT_EQ(vantrel::core::readProfileString(dir.path() / "none.ini", "setup", "appname"), "");
+    demobrowser::test::TempDir dir;
+    EXPECT_EQ(demobrowser::core::readProfileString(dir.path() / "none.ini", "setup", "appname"), "");
 }
 
 TEST(ReadProfileString, ReadsTheFile) {
-    vantrel::test::TempDir dir;
-    vantrel::test::writeFile(dir.path() / "d.ini", "[Setup]\r\nRun = 'go.sh' -x\r\n");
-    EXPECT_EQ(vantrel::core::readProfileString(dir.path() / "d.ini", "setup", "run"), "'go.sh' -x");
+    demobrowser::test::TempDir dir;
+    demobrowser::test::writeFile(dir.path() / "d.ini", "[Setup]\r\nRun = 'go.sh' -x\r\n");
+    EXPECT_EQ(demobrowser::core::readProfileString(dir.path() / "d.ini", "setup", "run"), "'go.sh' -x");
+}
+
+TEST(ReadProfileString, PipesAndDevicesAreNeverRead) {
+    demobrowser::test::TempDir dir;
+    demobrowser::test::makePipe(dir.path() / "pipe.ini");
+    EXPECT_EQ(demobrowser::core::readProfileString(dir.path() / "pipe.ini", "setup", "run"), "");
+    EXPECT_EQ(demobrowser::core::readProfileString("/dev/zero", "setup", "run"), "");
+}
+
+TEST(ReadProfileString, FileOverTheLimitReadsEmpty) {
+    using demobrowser::core::kDescriptionFileLimit;
+    demobrowser::test::TempDir dir;
+    const auto file = dir.path() / "d.ini";
+    demobrowser::test::writeFile(file, "[setup]\nrun=go.sh\n");
+    std::filesystem::resize_file(file, kDescriptionFileLimit);
+    EXPECT_EQ(demobrowser::core::readProfileString(file, "setup", "run"), "go.sh");
+    std::filesystem::resize_file(file, kDescriptionFileLimit + 1);
+    EXPECT_EQ(demobrowser::core::readProfileString(file, "setup", "run"), "");
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace vantrel::core;
+using namespace demobrowser::core;
 
 FitInput exampleInput(int screenW, int screenH) {
     FitInput in;
@@ -27,13 +27,13 @@ TEST(FitDialogToScreen, ShrinksAsInTheWorkedExample) {
     EXPECT_EQ(fit->y, -22);
     EXPECT_EQ(fit->width, 637);
     EXPECT_EQ(fit->height, 458);
-    const WinRect list = fit->controls[FitList];
+    const EdgeRect list = fit->controls[FitList];
     EXPECT_EQ(list.left, 11);
     EXPECT_EQ(list.top, 13);
     EXPECT_EQ(list.width(), 290);
     EXPECT_EQ(list.height(), 100);
     // Every shrunk control stays inside the new client area.
-    for (const WinRect& c : fit->controls) {
+    for (const EdgeRect& c : fit->controls) {
         EXPECT_LE(c.right, 634);
         EXPECT_LE(c.bottom, 436);
     }
@@ -66,10 +66,10 @@ TEST(DialogUnits, MapLikeTheSystem) {
     const DialogUnits u = dialogUnits(312, 13);
     EXPECT_EQ(u.charWidth, 6);
     EXPECT_EQ(u.charHeight, 13);
-    EXPECT_EQ(mapDialogRect(u, 0, 0, 417, 261), (WinRect{0, 0, 626, 424}));
+    EXPECT_EQ(dialogRectToPixels(u, 0, 0, 417, 261), (EdgeRect{0, 0, 626, 424}));
     // Edges are rounded each: 245×75 at (10, 10).
-    EXPECT_EQ(mapDialogRect(u, 10, 10, 245, 75), (WinRect{15, 16, 383, 138}));
-    EXPECT_EQ(mapDialogRect(u, 55, 240, 85, 15), (WinRect{83, 390, 210, 414}));
+    EXPECT_EQ(dialogRectToPixels(u, 10, 10, 245, 75), (EdgeRect{15, 16, 383, 138}));
+    EXPECT_EQ(dialogRectToPixels(u, 55, 240, 85, 15), (EdgeRect{83, 390, 210, 414}));
 }
 
 } // namespace

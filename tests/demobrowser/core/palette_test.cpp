@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace vantrel::core;
+using namespace demobrowser::core;
 
 Palette solid(QRgb colour, int n = 16) {
     return Palette(size_t(n), colour);
@@ -19,16 +19,16 @@ Palette ramp(int base) {
 
 // A dialog's current palette on a 256-colour display, counting repaints.
 struct OnPaletteDisplay : ::testing::Test {
-    SystemPalette256 display;
+    IndexedColourDisplay display;
     int repaints = 0;
-    CurrentPalette current{display, [this] { ++repaints; }};
+    DialogPalette current{display, [this] { ++repaints; }};
     Palette ours = ramp(0);
 };
 
-TEST(CurrentPalette, TrueColourDisplayNeverChangesAnything) {
+TEST(DialogPalette, TrueColourDisplayNeverChangesAnything) {
     TrueColourDisplay display;
     int repaints = 0;
-    CurrentPalette current(display, [&] { ++repaints; });
+    DialogPalette current(display, [&] { ++repaints; });
     Palette a = ramp(0);
     EXPECT_EQ(current.set(&a), nullptr);
     EXPECT_EQ(current.current(), &a);

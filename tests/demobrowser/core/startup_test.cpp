@@ -6,7 +6,7 @@
 
 namespace {
 
-using vantrel::core::programFolder;
+using demobrowser::core::programFolder;
 
 TEST(ProgramFolder, IsThePartUpToTheLastSlash) {
     EXPECT_EQ(programFolder("/media/cd/demos/vantrel"), "/media/cd/demos/");
@@ -17,13 +17,13 @@ TEST(ProgramFolder, IsThePartUpToTheLastSlash) {
 }
 
 TEST(EnterProgramFolder, MakesItCurrentOrLeavesTheCurrentFolder) {
-    vantrel::test::TempDir dir;
+    demobrowser::test::TempDir dir;
     const auto before = std::filesystem::current_path();
-    vantrel::core::enterProgramFolder("vantrel");
+    demobrowser::core::enterProgramFolder("vantrel");
     EXPECT_EQ(std::filesystem::current_path(), before);
-    vantrel::core::enterProgramFolder((dir.path() / "missing" / "vantrel").string());
+    demobrowser::core::enterProgramFolder((dir.path() / "missing" / "vantrel").string());
     EXPECT_EQ(std::filesystem::current_path(), before);
-    vantrel::core::enterProgramFolder((dir.path() / "vantrel").string());
+    demobrowser::core::enterProgramFolder((dir.path() / "vantrel").string());
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.path()));
     std::filesystem::current_path(before);
 }

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const unsigned char> file(data, size);
-    vantrel::core::Dib dib = vantrel::core::decodeDib(file);
+    demobrowser::core::Dib dib = demobrowser::core::decodeDib(file);
     if (!dib.palette.empty() && dib.palette.size() != 2 && dib.palette.size() != 16 &&
         dib.palette.size() != 256)
         __builtin_trap();

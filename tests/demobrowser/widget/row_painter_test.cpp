@@ -1,5 +1,5 @@
-#include "demobrowser/look.h"
-#include "demobrowser/row_painter.h"
+#include "demobrowser/dialogs/look.h"
+#include "demobrowser/dialogs/row_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace vantrel::ui;
+using namespace demobrowser::dialogs;
 
 constexpr int kWidth = 200;
 

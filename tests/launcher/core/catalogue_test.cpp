@@ -43,8 +43,8 @@ TEST_F(CatalogueTest, SortsTitlesByStoreAndShowsFirstAvailable) {
     catalogue.loadLevels("levels", settings, view);
     EXPECT_TRUE(catalogue.loaded());
     EXPECT_EQ(catalogue.catalogueName(), "levels");
-    EXPECT_EQ(view.lists[LevelList::Available], (Titles{"alpha Gate", "Zeta Keep", "Zeta Keep"}));
-    EXPECT_EQ(view.lists[LevelList::Installed], (Titles{"Mid Hall"}));
+    EXPECT_EQ(view.lists[ListSide::Available], (Titles{"alpha Gate", "Zeta Keep", "Zeta Keep"}));
+    EXPECT_EQ(view.lists[ListSide::Installed], (Titles{"Mid Hall"}));
     // Before the screen was ever shown CdDir is empty.
     EXPECT_EQ(view.directory, "/levels/alpha");
     EXPECT_EQ(view.author, Titles{"Anonymous"});
@@ -57,9 +57,9 @@ TEST_F(CatalogueTest, EveryLevelInstalledShowsFirstInstalled) {
         markInstalled(t, "m");
     Catalogue catalogue(cd);
     catalogue.loadLevels("levels", settings, view);
-    EXPECT_TRUE(view.lists[LevelList::Available].empty());
-    EXPECT_EQ(view.lists[LevelList::Installed].size(), 4u);
-    EXPECT_EQ(view.current[LevelList::Installed], 0u);
+    EXPECT_TRUE(view.lists[ListSide::Available].empty());
+    EXPECT_EQ(view.lists[ListSide::Installed].size(), 4u);
+    EXPECT_EQ(view.current[ListSide::Installed], 0u);
     EXPECT_EQ(view.directory, "/levels/alpha");
 }
 
@@ -109,7 +109,7 @@ TEST_F(CatalogueTest, MissingCatalogueLoadsNothingAndLoadsOnce) {
     Catalogue catalogue(cd);
     catalogue.loadLevels("nothere", settings, view);
     EXPECT_FALSE(catalogue.loaded());
-    EXPECT_TRUE(view.lists[LevelList::Available].empty());
+    EXPECT_TRUE(view.lists[ListSide::Available].empty());
     catalogue.showLevel("Zeta Keep", view); // nothing loaded: nothing shown
     EXPECT_TRUE(view.directory.empty());
 

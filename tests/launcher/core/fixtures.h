@@ -86,14 +86,14 @@ struct RecordingFeedback : Feedback {
 
 // The two lists as sorted lists that ignore case, and the details panel.
 struct RecordingView : CatalogueView {
-    std::map<LevelList, std::vector<std::string>> lists;
-    std::map<LevelList, std::optional<size_t>> current;
+    std::map<ListSide, std::vector<std::string>> lists;
+    std::map<ListSide, std::optional<size_t>> current;
     std::string directory;
     std::vector<std::string> author, description;
     int paints = 0;
 
-    void clearList(LevelList list) override { lists[list].clear(); }
-    void addToList(LevelList list, const std::string& title) override {
+    void clearList(ListSide list) override { lists[list].clear(); }
+    void addToList(ListSide list, const std::string& title) override {
         auto& l = lists[list];
         auto lower = [](std::string s) {
             for (auto& c : s)
@@ -105,7 +105,7 @@ struct RecordingView : CatalogueView {
                              [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
         l.insert(at, title);
     }
-    std::optional<std::string> selectFirst(LevelList list) override {
+    std::optional<std::string> selectFirst(ListSide list) override {
         if (lists[list].empty())
             return std::nullopt;
         current[list] = 0;

@@ -1,4 +1,5 @@
-#include "launcher/core/rtf.h"
+#include "launcher/core/rtf_reader.h"
+#include "launcher/core/rtf_render.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>

@@ -16,7 +16,7 @@ std::string workedExample() {
     return out;
 }
 
-TEST(ChooseTip, WorkedExample) {
+TEST(chooseTip, WorkedExample) {
     const std::string file = workedExample();
     ASSERT_EQ(file.size(), 300u);
     struct Case {
@@ -27,11 +27,11 @@ TEST(ChooseTip, WorkedExample) {
         EXPECT_EQ(chooseTipIn(file, c.r), std::string(98, c.line)) << c.r;
 }
 
-TEST(ChooseTip, ZeroGivesTheEmptyText) {
+TEST(chooseTip, ZeroGivesTheEmptyText) {
     EXPECT_EQ(chooseTipIn(workedExample(), 0.0), "");
 }
 
-TEST(ChooseTip, ExactMultipleOf128AndOneMoreBehaveAlike) {
+TEST(chooseTip, ExactMultipleOf128AndOneMoreBehaveAlike) {
     // 256 bytes: a 200-byte line then a 54-byte line; B = 2 for 256 and 257 bytes.
     std::string file = std::string(198, 'x') + "\r\n" + std::string(54, 'y') + "\r\n";
     ASSERT_EQ(file.size(), 256u);
@@ -39,7 +39,7 @@ TEST(ChooseTip, ExactMultipleOf128AndOneMoreBehaveAlike) {
     EXPECT_EQ(chooseTipIn(file + "z", 0.99), std::string(198, 'x'));
 }
 
-TEST(ChooseTip, LineFeedCheckTouchesTheNextBlock) {
+TEST(chooseTip, LineFeedCheckTouchesTheNextBlock) {
     // The carriage return is byte 127, its line feed byte 128: that line touches block 2.
     std::string file = std::string(127, 'a') + "\r\n" + std::string(125, 'b') + "\r\n";
     ASSERT_EQ(file.size(), 256u);
@@ -49,13 +49,13 @@ TEST(ChooseTip, LineFeedCheckTouchesTheNextBlock) {
     EXPECT_EQ(chooseTipIn(earlier, 0.9), std::string(126, 'b'));
 }
 
-TEST(ChooseTip, EmptyLineHoldingABlockStartCanBeShown) {
+TEST(chooseTip, EmptyLineHoldingABlockStartCanBeShown) {
     std::string file = std::string(126, 'a') + "\r\n" + "\r\n" + std::string(200, 'c') + "\r\n";
     // Byte 128 is the empty line's carriage return.
     EXPECT_EQ(chooseTipIn(file, 0.9), "");
 }
 
-TEST(ChooseTip, LineFeedOnlyFileIsOneLine) {
+TEST(chooseTip, LineFeedOnlyFileIsOneLine) {
     std::string file;
     for (int i = 0; i < 10; ++i)
         file += "tip number " + std::to_string(i) + " is long enough to matter\n";
@@ -66,21 +66,21 @@ TEST(ChooseTip, LineFeedOnlyFileIsOneLine) {
         EXPECT_EQ(chooseTipIn(file, r), upToCtrlZ);
 }
 
-TEST(ChooseTip, CtrlZBeforeThePointEndsTheSearch) {
+TEST(chooseTip, CtrlZBeforeThePointEndsTheSearch) {
     std::string file = "first\r\n\x1a" + std::string(400, 'x');
     EXPECT_EQ(chooseTipIn(file, 0.99), "first");
 }
 
-TEST(ChooseTip, FileUnder128BytesShowsItsFirstLine) {
+TEST(chooseTip, FileUnder128BytesShowsItsFirstLine) {
     EXPECT_EQ(chooseTipIn("only tip\r\nsecond\r\n", 0.7), "only tip");
     EXPECT_EQ(chooseTipIn("", 0.7), "");
 }
 
-TEST(ChooseTip, MissingFileAndMissingFolder) {
+TEST(chooseTip, MissingFileAndMissingFolder) {
     EXPECT_THROW(
         {
             try {
-                launcher::core::ChooseTip(0.5, "/tmp/grimvale-no-such-dir-xyz/tips.txt");
+                launcher::core::chooseTip(0.5, "/tmp/grimvale-no-such-dir-xyz/tips.txt");
             } catch (const launcher::core::TipsError& e) {
                 EXPECT_STREQ(e.what(), "Invalid filename");
                 throw;
@@ -90,7 +90,7 @@ TEST(ChooseTip, MissingFileAndMissingFolder) {
     EXPECT_THROW(
         {
             try {
-                launcher::core::ChooseTip(0.5, "/tmp/grimvale-no-such-tips-file.txt");
+                launcher::core::chooseTip(0.5, "/tmp/grimvale-no-such-tips-file.txt");
             } catch (const launcher::core::TipsError& e) {
                 EXPECT_STREQ(e.what(), "File not found");
                 throw;
@@ -99,10 +99,10 @@ TEST(ChooseTip, MissingFileAndMissingFolder) {
         launcher::core::TipsError);
 }
 
-TEST(ChooseTip, RandomFractionStaysBelowOne) {
-    launcher::core::RandomizeFromClock();
+TEST(chooseTip, RandomFractionStaysBelowOne) {
+    launcher::core::randomizeFromClock();
     for (int i = 0; i < 10000; ++i) {
-        double r = launcher::core::RandomFraction();
+        double r = launcher::core::randomFraction();
         ASSERT_GE(r, 0.0);
         ASSERT_LT(r, 1.0);
     }

@@ -1,9 +1,9 @@
 #include "common/cp1252.h"
 #include "common/text.h"
-#include "launcher/about_screen.h"
 #include "launcher/core/briefing.h"
-#include "launcher/image_button.h"
-#include "launcher/view_screen.h"
+#include "launcher/screens/about_screen.h"
+#include "launcher/screens/image_button.h"
+#include "launcher/screens/viewer_screen.h"
 #include "tests/launcher/widget/reading_fixture.h"
 
 #include <QLabel>
@@ -12,6 +12,7 @@
 #include <QTimer>
 
 using namespace launcher;
+using namespace launcher::screens;
 
 namespace {
 
@@ -19,10 +20,9 @@ class AboutScreenTest : public readingtest::ReadingScreenTest {
   protected:
     void SetUp() override {
         ReadingScreenTest::SetUp();
-        view = std::make_unique<TfView>();
-        fView = view.get();
-        about = std::make_unique<TfAbout>();
-        fAbout = about.get();
+        view = std::make_unique<ViewerScreen>(context);
+        context.setDocumentOpener([this](const std::string& name) { view->open(name); });
+        about = std::make_unique<AboutScreen>(context);
     }
     void TearDown() override {
         about.reset();
@@ -42,25 +42,25 @@ class AboutScreenTest : public readingtest::ReadingScreenTest {
         return lines;
     }
 
-    std::unique_ptr<TfView> view;
-    std::unique_ptr<TfAbout> about;
+    std::unique_ptr<ViewerScreen> view;
+    std::unique_ptr<AboutScreen> about;
 };
 
 TEST_F(AboutScreenTest, VersionAndBlocksAreTheSameAtEveryShowing) {
-    EXPECT_EQ(about->lInfo->text(), "lInfo");
-    EXPECT_EQ(about->lCredits->text(), "lCredits");
+    EXPECT_EQ(about->contactLabel()->text(), "lInfo");
+    EXPECT_EQ(about->creditsLabel()->text(), "lCredits");
     for (int i = 0; i < 2; ++i) {
         showAbout();
-        EXPECT_EQ(about->lVersion->text(), "version Demo 1.0");
-        EXPECT_EQ(about->lInfo->text(), TfAbout::contactBlock());
-        EXPECT_EQ(about->lCredits->text(), TfAbout::creditsBlock());
+        EXPECT_EQ(about->versionLabel()->text(), "version Demo 1.0");
+        EXPECT_EQ(about->contactLabel()->text(), AboutScreen::contactBlock());
+        EXPECT_EQ(about->creditsLabel()->text(), AboutScreen::creditsBlock());
         about->close();
     }
     EXPECT_TRUE(testsupport::reports().isEmpty()) << testsupport::reports().join("|").toStdString();
 }
 
 TEST_F(AboutScreenTest, TheBlocks) {
-    QStringList contact = TfAbout::contactBlock().split(u'\n');
+    QStringList contact = AboutScreen::contactBlock().split(u'\n');
     ASSERT_EQ(contact.size(), 10); // nine lines, each with its line end
     EXPECT_EQ(contact[0], "Corvantis");
     EXPECT_EQ(contact[4], "");
@@ -68,7 +68,7 @@ TEST_F(AboutScreenTest, TheBlocks) {
     EXPECT_TRUE(contact[6].startsWith("sales: "));
     EXPECT_TRUE(contact[7].startsWith("web: "));
     EXPECT_TRUE(contact[8].startsWith("email: "));
-    QStringList credits = TfAbout::creditsBlock().split(u'\n');
+    QStringList credits = AboutScreen::creditsBlock().split(u'\n');
     ASSERT_EQ(credits.size(), 17);
     EXPECT_EQ(credits[0], "Producer");
     EXPECT_EQ(credits[7], credits[3]);
@@ -84,21 +84,21 @@ TEST_F(AboutScreenTest, TheBlocks) {
 TEST_F(AboutScreenTest, ShowsATipAndClickingShowsAnother) {
     showAbout();
     const QStringList lines = tips();
-    EXPECT_TRUE(lines.contains(about->lTip->text())) << about->lTip->text().toStdString();
+    EXPECT_TRUE(lines.contains(about->tipLabel()->text())) << about->tipLabel()->text().toStdString();
     EXPECT_EQ(about->pos(), main->pos());
     QSet<QString> seen;
     for (int i = 0; i < 30; ++i) {
-        QTest::mouseClick(about->lTip, Qt::LeftButton, {}, {20, 20});
-        EXPECT_TRUE(lines.contains(about->lTip->text()));
-        seen.insert(about->lTip->text());
+        QTest::mouseClick(about->tipLabel(), Qt::LeftButton, {}, {20, 20});
+        EXPECT_TRUE(lines.contains(about->tipLabel()->text()));
+        seen.insert(about->tipLabel()->text());
     }
     EXPECT_GT(seen.size(), 1);
 }
 
 TEST_F(AboutScreenTest, OnlyTheTipHasAHint) {
-    EXPECT_EQ(about->lTip->toolTip(), "Click For Another Tip");
-    EXPECT_EQ(about->Image1->toolTip(), "");
-    EXPECT_EQ(about->Image2->toolTip(), "");
+    EXPECT_EQ(about->tipLabel()->toolTip(), "Click For Another Tip");
+    EXPECT_EQ(about->helpButton()->toolTip(), "");
+    EXPECT_EQ(about->backButton()->toolTip(), "");
 }
 
 TEST_F(AboutScreenTest, AMissingTipsFileSkipsTheRestOfTheShowing) {
@@ -106,31 +106,31 @@ TEST_F(AboutScreenTest, AMissingTipsFileSkipsTheRestOfTheShowing) {
     replaceFile("text/tips.txt", std::nullopt);
     showAbout();
     EXPECT_EQ(testsupport::reports(), QStringList{"File not found."});
-    EXPECT_EQ(about->lTip->text(), "lTip");
-    EXPECT_EQ(about->lInfo->text(), "lInfo");
-    EXPECT_EQ(about->lCredits->text(), "lCredits");
+    EXPECT_EQ(about->tipLabel()->text(), "lTip");
+    EXPECT_EQ(about->contactLabel()->text(), "lInfo");
+    EXPECT_EQ(about->creditsLabel()->text(), "lCredits");
     EXPECT_EQ(about->pos(), QPoint(148, 63));
-    QTest::mouseClick(about->lTip, Qt::LeftButton, {}, {20, 20});
+    QTest::mouseClick(about->tipLabel(), Qt::LeftButton, {}, {20, 20});
     EXPECT_EQ(testsupport::reports().size(), 2);
-    EXPECT_EQ(about->lTip->text(), "lTip");
+    EXPECT_EQ(about->tipLabel()->text(), "lTip");
 }
 
 TEST_F(AboutScreenTest, HelpOpensTheViewerOverTheAboutScreen) {
     showAbout();
-    view->DocumentFile = "text\\websites.txt";
+    view->setDocumentFile("text\\websites.txt");
     bool viewerOnTop = false;
     QString shown;
     QTimer::singleShot(50, [&] {
         viewerOnTop = QApplication::activeModalWidget() == view.get();
-        shown = view->RichEdit1->toPlainText();
+        shown = view->text()->toPlainText();
         view->close();
     });
-    QTest::mouseClick(about->Image1, Qt::LeftButton, {}, {10, 10});
+    QTest::mouseClick(about->helpButton(), Qt::LeftButton, {}, {10, 10});
     EXPECT_TRUE(viewerOnTop);
-    EXPECT_EQ(view->DocumentFile, "help.rtf");
+    EXPECT_EQ(view->documentFile(), "help.rtf");
     EXPECT_TRUE(shown.startsWith("Grimvale Help"));
     EXPECT_TRUE(about->isVisible());
-    QTest::mouseClick(about->Image2, Qt::LeftButton, {}, {10, 10});
+    QTest::mouseClick(about->backButton(), Qt::LeftButton, {}, {10, 10});
     EXPECT_FALSE(about->isVisible());
 }
 

@@ -1,6 +1,7 @@
 // The launcher's widget tests run under its own application class, with error reports
 // collected instead of shown in a message box.
-#include "launcher/application.h"
+#include "launcher/app/application.h"
+#include "launcher/screens/error_report.h"
 #include "tests/launcher/widget/reports.h"
 
 #include <QTest>
@@ -12,8 +13,8 @@
 #include <stdexcept>
 
 std::unique_ptr<QApplication> makeTestApplication(int& argc, char** argv) {
-    auto app = std::make_unique<launcher::Application>(argc, argv);
-    launcher::Application::setErrorSink([](const QString& text) { testsupport::reports().push_back(text); });
+    auto app = std::make_unique<launcher::app::Application>(argc, argv);
+    launcher::screens::setErrorSink([](const QString& text) { testsupport::reports().push_back(text); });
     return app;
 }
 

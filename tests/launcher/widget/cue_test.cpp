@@ -1,5 +1,5 @@
-#include "launcher/main_screen.h"
-#include "launcher/sound_start.h"
+#include "launcher/app/sound_start.h"
+#include "launcher/screens/launcher_context.h"
 #include "tests/support/sample_cd.h"
 
 #include <QSignalSpy>
@@ -9,8 +9,9 @@
 #include <chrono>
 #include <thread>
 
-using launcher::TfMain;
+using launcher::app::SoundStart;
 using launcher::platform::PlayerMode;
+using launcher::screens::LauncherContext;
 
 namespace {
 
@@ -20,42 +21,39 @@ void sleepMs(int ms) {
 
 class PlayCueTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        testsupport::enterSampleCd();
-        main = std::make_unique<TfMain>(nullptr);
-    }
-    launcher::platform::CuePlayer& player() { return main->mediaPlayer(); }
-    std::unique_ptr<TfMain> main;
+    void SetUp() override { testsupport::enterSampleCd(); }
+    launcher::platform::CuePlayer& player() { return context.cues.player(); }
+    LauncherContext context;
 };
 
 TEST_F(PlayCueTest, RepeatedCueGoesOnFromWhereItWas) {
-    main->PlayCue("guncock.wav"); // 0.45 s long
+    context.playCue("guncock.wav"); // 0.45 s long
     EXPECT_EQ(player().mode(), PlayerMode::Playing);
     sleepMs(150);
     size_t reached = player().position();
     EXPECT_GT(reached, 0u);
-    main->PlayCue("guncock.wav");
+    context.playCue("guncock.wav");
     EXPECT_EQ(player().openCount(), 1);
     EXPECT_GE(player().position(), reached);
     EXPECT_EQ(player().mode(), PlayerMode::Playing);
 }
 
 TEST_F(PlayCueTest, CueThatRanToItsEndStartsAgain) {
-    main->PlayCue("guncock.wav");
+    context.playCue("guncock.wav");
     for (int i = 0; i < 100 && player().mode() == PlayerMode::Playing; ++i)
         sleepMs(20);
     EXPECT_EQ(player().mode(), PlayerMode::Stopped);
     EXPECT_EQ(player().position(), player().length());
-    main->PlayCue("guncock.wav");
+    context.playCue("guncock.wav");
     EXPECT_EQ(player().mode(), PlayerMode::Playing);
     EXPECT_LT(player().position(), player().length() / 2);
     EXPECT_EQ(player().openCount(), 1);
 }
 
 TEST_F(PlayCueTest, ADifferentCueCutsTheFirstAndStartsFromItsBeginning) {
-    main->PlayCue("dsight.wav");
+    context.playCue("dsight.wav");
     sleepMs(120);
-    main->PlayCue("ric3.wav");
+    context.playCue("ric3.wav");
     EXPECT_EQ(player().fileName(), "sounds\\ric3.wav");
     EXPECT_EQ(player().openCount(), 2);
     EXPECT_LT(player().position(), player().length() / 2);
@@ -63,30 +61,30 @@ TEST_F(PlayCueTest, ADifferentCueCutsTheFirstAndStartsFromItsBeginning) {
 }
 
 TEST_F(PlayCueTest, AMissingCueReplaysTheLastOneOpened) {
-    main->PlayCue("talk.wav");
-    main->PlayCue("no-such-cue.wav");
+    context.playCue("talk.wav");
+    context.playCue("no-such-cue.wav");
     EXPECT_EQ(player().fileName(), "sounds\\talk.wav");
     EXPECT_EQ(player().openCount(), 1);
     EXPECT_EQ(player().mode(), PlayerMode::Playing);
 }
 
 TEST_F(PlayCueTest, AMissingFirstCueIsSilent) {
-    EXPECT_NO_THROW(main->PlayCue("no-such-cue.wav"));
+    EXPECT_NO_THROW(context.playCue("no-such-cue.wav"));
     EXPECT_EQ(player().mode(), PlayerMode::NotReady);
 }
 
 // Cues asked for while the sound system starts wait for it, then play in order, so the
 // player ends as if each had played at once.
 TEST_F(PlayCueTest, CuesBeforeTheSoundIsReadyPlayInOrderOnceItIs) {
-    launcher::SoundStart sound;
-    main->waitForSound(&sound);
-    main->PlayCue("talk.wav");
-    main->PlayCue("no-such-cue.wav");
-    main->PlayCue("ric3.wav");
+    SoundStart sound;
+    sound.holdUntilReady(context.cues);
+    context.playCue("talk.wav");
+    context.playCue("no-such-cue.wav");
+    context.playCue("ric3.wav");
     EXPECT_EQ(player().openCount(), 0);
     EXPECT_EQ(player().mode(), PlayerMode::NotReady);
 
-    QSignalSpy ready(&sound, &launcher::SoundStart::ready);
+    QSignalSpy ready(&sound, &SoundStart::ready);
     sound.begin();
     sound.begin();
     ASSERT_TRUE(ready.wait(5000));
@@ -95,16 +93,16 @@ TEST_F(PlayCueTest, CuesBeforeTheSoundIsReadyPlayInOrderOnceItIs) {
     EXPECT_EQ(player().openCount(), 2);
     EXPECT_EQ(player().mode(), PlayerMode::Playing);
 
-    main->PlayCue("ric3.wav");
+    context.playCue("ric3.wav");
     EXPECT_EQ(player().openCount(), 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(ready.count(), 1);
 }
 
 TEST(SoundStart, EndsCleanlyWhetherBegunOrNot) {
-    { launcher::SoundStart never; }
+    { SoundStart never; }
     {
-        launcher::SoundStart dropped;
+        SoundStart dropped;
         dropped.begin(); // gone before its ready() could be delivered
     }
     QCoreApplication::processEvents();

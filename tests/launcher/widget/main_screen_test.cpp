@@ -1,8 +1,8 @@
 #include "launcher/core/settings.h"
-#include "launcher/image_button.h"
-#include "launcher/install_screen.h"
-#include "launcher/main_screen.h"
-#include "launcher/screens.h"
+#include "launcher/screens/image_button.h"
+#include "launcher/screens/install_screen.h"
+#include "launcher/screens/launcher_context.h"
+#include "launcher/screens/main_screen.h"
 #include "tests/launcher/widget/reports.h"
 #include "tests/support/sample_cd.h"
 
@@ -14,6 +14,7 @@
 
 namespace fs = std::filesystem;
 using namespace launcher;
+using namespace launcher::screens;
 
 namespace {
 
@@ -26,32 +27,28 @@ class MainScreenTest : public ::testing::Test {
     void SetUp() override {
         testsupport::enterSampleCd();
         testsupport::reports().clear();
-        main = std::make_unique<TfMain>(nullptr);
-        fMain = main.get();
-        normal = Screen::loadPicture("images\\fbfinsta.bmp").pixmap();
-        pressed = Screen::loadPicture("images\\fbninsta.bmp").pixmap();
+        main = std::make_unique<MainScreen>(context, nullptr);
+        normal = context.loadPicture("images\\fbfinsta.bmp").pixmap();
+        pressed = context.loadPicture("images\\fbninsta.bmp").pixmap();
         main->show();
         QCoreApplication::processEvents();
     }
-    void TearDown() override {
-        fMain = nullptr;
-        fInstall = nullptr;
-    }
-    std::unique_ptr<TfMain> main;
+    LauncherContext context;
+    std::unique_ptr<MainScreen> main;
     QPixmap normal, pressed;
 };
 
 TEST_F(MainScreenTest, ShowsEveryButtonWithItsNormalFaceAndWritesTheVersion) {
     EXPECT_TRUE(testsupport::reports().isEmpty()) << testsupport::reports().join("|").toStdString();
-    EXPECT_TRUE(sameImage(main->button(1)->picture(), normal));
-    EXPECT_EQ(main->VersionText, "Demo 1.0");
-    EXPECT_EQ(main->CurrentQuakeDir, "");
+    EXPECT_TRUE(sameImage(main->button(MenuItem::Levels)->picture(), normal));
+    EXPECT_EQ(context.versionText, "Demo 1.0");
+    EXPECT_EQ(context.quakeDir, "");
     auto store = core::SettingsStore::open();
     EXPECT_EQ(store.readString("Main", "Version"), "Demo 1.0");
 }
 
 TEST_F(MainScreenTest, RightButtonChangesTheFaceAndOpensNothing) {
-    ImageButton* b = main->button(1);
+    ImageButton* b = main->button(MenuItem::Levels);
     QSignalSpy clicks(b, &ImageButton::clicked);
     QTest::mousePress(b, Qt::RightButton, {}, {10, 10});
     EXPECT_TRUE(sameImage(b->picture(), pressed));
@@ -65,29 +62,29 @@ TEST_F(MainScreenTest, RightButtonChangesTheFaceAndOpensNothing) {
 }
 
 TEST_F(MainScreenTest, LeftPressMovedOffOpensNothingAndRestoresTheFace) {
-    ImageButton* b = main->button(3);
+    ImageButton* b = main->button(MenuItem::RunQuake);
     QSignalSpy clicks(b, &ImageButton::clicked);
     QTest::mousePress(b, Qt::LeftButton, {}, {10, 10});
     QTest::mouseRelease(b, Qt::LeftButton, {}, {-40, 10});
     EXPECT_EQ(clicks.count(), 0);
-    EXPECT_TRUE(sameImage(b->picture(), Screen::loadPicture("images\\fbfrun.bmp").pixmap()));
+    EXPECT_TRUE(sameImage(b->picture(), context.loadPicture("images\\fbfrun.bmp").pixmap()));
 }
 
 TEST_F(MainScreenTest, ClickOpensItsScreenOverTheDraggedMainScreen) {
-    TfInstall install;
-    fInstall = &install;
+    InstallScreen install(context);
+    QObject::connect(main.get(), &MainScreen::levelsChosen, &install, &QDialog::exec);
     main->move(123, 77);
     QPoint seenAt;
     bool pressedWhileOpen = false;
     QTimer::singleShot(50, [&] {
         seenAt = install.pos();
-        pressedWhileOpen = sameImage(main->button(1)->picture(), pressed);
+        pressedWhileOpen = sameImage(main->button(MenuItem::Levels)->picture(), pressed);
         install.close();
     });
-    QTest::mouseClick(main->button(1), Qt::LeftButton, {}, {20, 10});
+    QTest::mouseClick(main->button(MenuItem::Levels), Qt::LeftButton, {}, {20, 10});
     EXPECT_EQ(seenAt, main->pos());
     EXPECT_TRUE(pressedWhileOpen);
-    EXPECT_TRUE(sameImage(main->button(1)->picture(), normal));
+    EXPECT_TRUE(sameImage(main->button(MenuItem::Levels)->picture(), normal));
 }
 
 TEST_F(MainScreenTest, DraggingTheBackgroundMovesTheWindow) {
@@ -105,10 +102,11 @@ TEST(MainScreenMissingPicture, ReportsTheNameAsWrittenAndGoesOn) {
     fs::path moved = testsupport::makeTempDir("moved") / "fmain.bmp";
     fs::rename("images/fmain.bmp", moved);
     testsupport::reports().clear();
-    TfMain main(nullptr);
+    LauncherContext context;
+    MainScreen main(context, nullptr);
     fs::rename(moved, "images/fmain.bmp");
     EXPECT_EQ(testsupport::reports(), QStringList{"Cannot open file images\\fmain.bmp."});
-    EXPECT_EQ(main.VersionText, "");
+    EXPECT_EQ(context.versionText, "");
     EXPECT_EQ(core::SettingsStore::open().readString("Main", "Version"), "");
 }
 

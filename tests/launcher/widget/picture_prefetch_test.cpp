@@ -1,14 +1,15 @@
-#include "launcher/about_screen.h"
-#include "launcher/brief_screen.h"
-#include "launcher/close_screen.h"
-#include "launcher/install_screen.h"
-#include "launcher/logo_screen.h"
-#include "launcher/main_screen.h"
-#include "launcher/picture_prefetch.h"
-#include "launcher/run_screen.h"
-#include "launcher/screens.h"
-#include "launcher/splash_screen.h"
-#include "launcher/view_screen.h"
+#include "launcher/app/picture_prefetch.h"
+#include "launcher/app/startup.h"
+#include "launcher/screens/about_screen.h"
+#include "launcher/screens/briefing_screen.h"
+#include "launcher/screens/closing_screen.h"
+#include "launcher/screens/install_screen.h"
+#include "launcher/screens/launcher_context.h"
+#include "launcher/screens/logo_screen.h"
+#include "launcher/screens/main_screen.h"
+#include "launcher/screens/run_screen.h"
+#include "launcher/screens/splash_screen.h"
+#include "launcher/screens/viewer_screen.h"
 #include "tests/launcher/widget/reports.h"
 #include "tests/support/sample_cd.h"
 
@@ -20,14 +21,15 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
-using namespace launcher;
+using namespace launcher::app;
+using namespace launcher::screens;
 
 namespace {
 
-// Pictures come from the prefetch for the life of the test.
+// A context whose pictures come from the prefetch.
 struct UsingPrefetch {
-    explicit UsingPrefetch(PicturePrefetch& prefetch) { Screen::usePrefetch(&prefetch); }
-    ~UsingPrefetch() { Screen::usePrefetch(nullptr); }
+    explicit UsingPrefetch(PicturePrefetch& prefetch) { context.setPictureSource(&prefetch); }
+    LauncherContext context;
 };
 
 QImage readDirectly(const fs::path& file) {
@@ -42,19 +44,18 @@ TEST(PicturePrefetch, EveryPictureOfTheStartUpIsOnTheList) {
     PicturePrefetch prefetch(startupPictures());
     UsingPrefetch using_(prefetch);
     // The screens in start-up order, as the launcher builds them.
-    TfMain main(nullptr);
-    fMain = &main;
+    LauncherContext& context = using_.context;
+    MainScreen main(context, nullptr);
     {
-        TfSplash splash;
-        TfClose closing;
-        TfLogo logo;
-        TfAbout about;
-        TfView view;
-        TfInstall install;
-        TfBrief brief;
-        TfRun run;
+        SplashScreen splash(context);
+        ClosingScreen closing(context);
+        LogoScreen logo(context);
+        AboutScreen about(context);
+        ViewerScreen view(context);
+        InstallScreen install(context);
+        BriefingScreen brief(context);
+        RunScreen run(context);
     }
-    fMain = nullptr;
     EXPECT_TRUE(testsupport::reports().isEmpty()) << testsupport::reports().join("|").toStdString();
     EXPECT_EQ(prefetch.unlisted(), std::vector<std::string>{});
 }
@@ -90,8 +91,8 @@ TEST(PicturePrefetch, ScreensNamingOnePictureShareOneExpansion) {
     testsupport::enterSampleCd();
     PicturePrefetch prefetch(startupPictures());
     UsingPrefetch using_(prefetch);
-    Picture first = Screen::loadPicture("images\\fview.bmp");
-    Picture second = Screen::loadPicture("images\\fview.bmp");
+    Picture first = using_.context.loadPicture("images\\fview.bmp");
+    Picture second = using_.context.loadPicture("images\\fview.bmp");
     EXPECT_FALSE(first.isExpanded());
     EXPECT_EQ(first.size(), QSize(640, 480));
     EXPECT_EQ(second.pixmap().cacheKey(), first.pixmap().cacheKey());
@@ -122,8 +123,8 @@ TEST(PicturePrefetch, AMissingPictureIsReportedWithItsNameAsWritten) {
     {
         PicturePrefetch prefetch(startupPictures());
         UsingPrefetch using_(prefetch);
-        TfMain main(nullptr);
-        EXPECT_EQ(main.VersionText, "");
+        MainScreen main(using_.context, nullptr);
+        EXPECT_EQ(using_.context.versionText, "");
     }
     fs::rename(moved, "images/fmain.bmp");
     EXPECT_EQ(testsupport::reports(), QStringList{"Cannot open file images\\fmain.bmp."});
@@ -135,7 +136,7 @@ TEST(PicturePrefetch, ANameNotOnTheListIsLeftToTheAsker) {
     EXPECT_FALSE(prefetch.take("images\\fview.bmp").has_value());
     EXPECT_EQ(prefetch.unlisted(), std::vector<std::string>{"images\\fview.bmp"});
     UsingPrefetch using_(prefetch);
-    EXPECT_FALSE(Screen::loadPicture("images\\fview.bmp").isNull());
+    EXPECT_FALSE(using_.context.loadPicture("images\\fview.bmp").isNull());
 }
 
 TEST(PicturePrefetch, EndsAtOnceWhenDroppedUnused) {

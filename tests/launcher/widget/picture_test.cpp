@@ -1,10 +1,10 @@
-#include "launcher/picture.h"
+#include "launcher/screens/picture.h"
 
 #include <QColor>
 
 #include <gtest/gtest.h>
 
-using launcher::Picture;
+using launcher::screens::Picture;
 
 namespace {
 

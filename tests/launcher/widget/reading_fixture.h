@@ -1,9 +1,9 @@
 #pragma once
 
-// The reading screens' tests share one set-up: the sample CD current, a main screen for
-// cues, placement and the version, and the files a test changes put back afterwards.
-#include "launcher/main_screen.h"
-#include "launcher/screens.h"
+// The reading screens' tests share one set-up: the sample CD current, a context with a
+// main screen for placement and the version, and the files a test changes put back afterwards.
+#include "launcher/screens/launcher_context.h"
+#include "launcher/screens/main_screen.h"
 #include "tests/launcher/widget/reports.h"
 #include "tests/support/sample_cd.h"
 
@@ -33,8 +33,7 @@ class ReadingScreenTest : public ::testing::Test {
     void SetUp() override {
         testsupport::enterSampleCd();
         testsupport::reports().clear();
-        main = std::make_unique<launcher::TfMain>(nullptr);
-        launcher::fMain = main.get();
+        main = std::make_unique<launcher::screens::MainScreen>(context, nullptr);
         main->move(40, 30);
     }
 
@@ -47,10 +46,6 @@ class ReadingScreenTest : public ::testing::Test {
                 out << *bytes;
             }
         }
-        launcher::fMain = nullptr;
-        launcher::fView = nullptr;
-        launcher::fAbout = nullptr;
-        launcher::fBrief = nullptr;
     }
 
     // Replaces a file of the sample CD (nullopt removes it) until the test ends.
@@ -69,7 +64,8 @@ class ReadingScreenTest : public ::testing::Test {
         }
     }
 
-    std::unique_ptr<launcher::TfMain> main;
+    launcher::screens::LauncherContext context;
+    std::unique_ptr<launcher::screens::MainScreen> main;
 
   private:
     std::map<std::filesystem::path, std::optional<std::string>> saved_;

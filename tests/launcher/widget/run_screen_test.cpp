@@ -1,10 +1,10 @@
 #include "launcher/core/settings.h"
-#include "launcher/image_button.h"
-#include "launcher/install_screen.h"
-#include "launcher/level_list.h"
-#include "launcher/main_screen.h"
-#include "launcher/run_screen.h"
-#include "launcher/screens.h"
+#include "launcher/screens/image_button.h"
+#include "launcher/screens/install_screen.h"
+#include "launcher/screens/launcher_context.h"
+#include "launcher/screens/level_list_box.h"
+#include "launcher/screens/main_screen.h"
+#include "launcher/screens/run_screen.h"
 #include "tests/launcher/widget/reports.h"
 #include "tests/support/sample_cd.h"
 
@@ -19,6 +19,7 @@
 
 namespace fs = std::filesystem;
 using namespace launcher;
+using namespace launcher::screens;
 
 namespace {
 
@@ -34,18 +35,10 @@ class RunScreenTest : public ::testing::Test {
             << "#!/bin/sh\necho \"$*|$(pwd)\" > '" << log.string() << ".tmp'; mv '" << log.string()
             << ".tmp' '" << log.string() << "'\n";
         fs::permissions(quake / "QUAKE.EXE", fs::perms::owner_all);
-        main = std::make_unique<TfMain>(nullptr);
-        fMain = main.get();
-        fMain->CurrentQuakeDir = quake.string() + "/";
-        install = std::make_unique<TfInstall>();
-        fInstall = install.get();
-        run = std::make_unique<TfRun>();
-        fRun = run.get();
-    }
-    void TearDown() override {
-        fRun = nullptr;
-        fInstall = nullptr;
-        fMain = nullptr;
+        main = std::make_unique<MainScreen>(context, nullptr);
+        context.quakeDir = quake.string() + "/";
+        install = std::make_unique<InstallScreen>(context);
+        run = std::make_unique<RunScreen>(context);
     }
     std::string waitForLog() {
         for (int i = 0; i < 100 && !fs::exists(log); ++i)
@@ -56,43 +49,44 @@ class RunScreenTest : public ::testing::Test {
         return s.str();
     }
     fs::path quake, log;
-    std::unique_ptr<TfMain> main;
-    std::unique_ptr<TfInstall> install;
-    std::unique_ptr<TfRun> run;
+    LauncherContext context;
+    std::unique_ptr<MainScreen> main;
+    std::unique_ptr<InstallScreen> install;
+    std::unique_ptr<RunScreen> run;
 };
 
 TEST_F(RunScreenTest, WithNoLevelInstalledTheRunButtonDoesNothing) {
     run->show();
-    EXPECT_EQ(run->ListBox1->count(), 0);
-    EXPECT_TRUE(run->Label1->isVisible());
-    QImage released = run->Image1->picture().toImage();
-    QTest::mousePress(run->Image1, Qt::LeftButton, {}, {10, 10});
-    EXPECT_EQ(run->Image1->picture().toImage(), released);
-    QTest::mouseRelease(run->Image1, Qt::LeftButton, {}, {10, 10});
+    EXPECT_EQ(run->levelList()->count(), 0);
+    EXPECT_TRUE(run->noLevelsLabel()->isVisible());
+    QImage released = run->runButton()->picture().toImage();
+    QTest::mousePress(run->runButton(), Qt::LeftButton, {}, {10, 10});
+    EXPECT_EQ(run->runButton()->picture().toImage(), released);
+    QTest::mouseRelease(run->runButton(), Qt::LeftButton, {}, {10, 10});
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(log));
 }
 
 TEST_F(RunScreenTest, StartsQuakeInItsFolderWithTheGameAndTheMap) {
-    install->lbAvailable->item(1)->setSelected(true); // Harrow Mill
-    install->Image1Click();
+    install->availableList()->item(1)->setSelected(true); // Harrow Mill
+    install->installSelected();
     run->show();
-    ASSERT_EQ(run->ListBox1->count(), 1);
-    EXPECT_FALSE(run->Label1->isVisible());
+    ASSERT_EQ(run->levelList()->count(), 1);
+    EXPECT_FALSE(run->noLevelsLabel()->isVisible());
     fs::path before = fs::current_path();
-    QTest::mouseClick(run->Image1, Qt::LeftButton, {}, {10, 10});
+    QTest::mouseClick(run->runButton(), Qt::LeftButton, {}, {10, 10});
     EXPECT_EQ(waitForLog(), "-game grimvale +map gv1|" + quake.string() + "\n");
     EXPECT_EQ(fs::current_path(), before);
-    EXPECT_EQ(run->lStatus->text(), "");
+    EXPECT_EQ(run->statusLine()->text(), "");
     EXPECT_TRUE(testsupport::reports().isEmpty());
 }
 
 TEST_F(RunScreenTest, AQuakeThatCannotStartIsReported) {
-    install->lbAvailable->item(0)->setSelected(true);
-    install->Image1Click();
+    install->availableList()->item(0)->setSelected(true);
+    install->installSelected();
     fs::permissions(quake / "QUAKE.EXE", fs::perms::owner_read | fs::perms::owner_write);
     run->show();
-    QTest::mouseClick(run->Image1, Qt::LeftButton, {}, {10, 10});
+    QTest::mouseClick(run->runButton(), Qt::LeftButton, {}, {10, 10});
     if (::geteuid() == 0 && testsupport::reports().isEmpty())
         GTEST_SKIP() << "root may run files without execute permission";
     ASSERT_EQ(testsupport::reports().size(), 1);
@@ -102,17 +96,17 @@ TEST_F(RunScreenTest, AQuakeThatCannotStartIsReported) {
 }
 
 TEST_F(RunScreenTest, NoQuakeFoundMeansNoLaunchAndReady) {
-    install->lbAvailable->item(0)->setSelected(true);
-    install->Image1Click();
-    fMain->CurrentQuakeDir.clear();
+    install->availableList()->item(0)->setSelected(true);
+    install->installSelected();
+    context.quakeDir.clear();
     auto store = core::SettingsStore::open();
     store.writeString("Main", "QuakeDir", "");
     store.release();
     fs::remove(quake / "QUAKE.EXE");
     ::setenv("GRIMVALE_QUAKE_ROOTS", testsupport::makeTempDir("empty").c_str(), 1);
     run->show();
-    run->RunQuake(run->ListBox1->titleAt(0), {});
-    EXPECT_EQ(run->lStatus->text(), "Ready");
+    run->runQuake(run->levelList()->titleAt(0), {});
+    EXPECT_EQ(run->statusLine()->text(), "Ready");
     EXPECT_FALSE(fs::exists(log));
     ::unsetenv("GRIMVALE_QUAKE_ROOTS");
 }

@@ -1,4 +1,4 @@
-#include "launcher/single_instance.h"
+#include "launcher/platform/single_instance.h"
 #include "tests/support/sample_cd.h"
 
 #include <QTest>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using launcher::SingleInstance;
+using launcher::platform::SingleInstance;
 
 namespace {
 
@@ -27,12 +27,12 @@ TEST(SingleInstance, TheSecondCopyBringsTheFirstForward) {
     const QString path = socketPath("single-two");
     int forwarded = 0;
     SingleInstance first(path);
-    ASSERT_FALSE(first.AlreadyRunning([&] { ++forwarded; }));
+    ASSERT_FALSE(first.alreadyRunning([&] { ++forwarded; }));
     SingleInstance second(path);
-    EXPECT_TRUE(second.AlreadyRunning([] { FAIL() << "the second copy is never brought forward"; }));
+    EXPECT_TRUE(second.alreadyRunning([] { FAIL() << "the second copy is never brought forward"; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return forwarded == 1; }, 2000));
     SingleInstance third(path);
-    EXPECT_TRUE(third.AlreadyRunning({}));
+    EXPECT_TRUE(third.alreadyRunning({}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return forwarded == 2; }, 2000));
 }
 
@@ -49,9 +49,9 @@ TEST(SingleInstance, ASocketLeftByACrashedCopyDoesNotLockOut) {
 
     int forwarded = 0;
     SingleInstance first(path);
-    EXPECT_FALSE(first.AlreadyRunning([&] { ++forwarded; }));
+    EXPECT_FALSE(first.alreadyRunning([&] { ++forwarded; }));
     SingleInstance second(path);
-    EXPECT_TRUE(second.AlreadyRunning({}));
+    EXPECT_TRUE(second.alreadyRunning({}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return forwarded == 1; }, 2000));
 }
 
@@ -59,7 +59,7 @@ TEST(SingleInstance, TheSocketIsTheUsersOnlyAndGoesWithTheFirstCopy) {
     const QString path = socketPath("single-rights");
     {
         SingleInstance first(path);
-        ASSERT_FALSE(first.AlreadyRunning({}));
+        ASSERT_FALSE(first.alreadyRunning({}));
         struct stat info {};
         ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &info), 0);
         EXPECT_TRUE(S_ISSOCK(info.st_mode));
@@ -67,16 +67,16 @@ TEST(SingleInstance, TheSocketIsTheUsersOnlyAndGoesWithTheFirstCopy) {
     }
     EXPECT_FALSE(fs::exists(path.toStdString()));
     SingleInstance next(path);
-    EXPECT_FALSE(next.AlreadyRunning({}));
+    EXPECT_FALSE(next.alreadyRunning({}));
 }
 
 TEST(SingleInstance, ASocketThatCannotBeMadeCountsAsNoOtherCopy) {
     // Longer than a socket address can hold.
     const QString path = socketPath("single-long") + QString(200, QLatin1Char('x'));
     SingleInstance first(path);
-    EXPECT_FALSE(first.AlreadyRunning({}));
+    EXPECT_FALSE(first.alreadyRunning({}));
     SingleInstance second(path);
-    EXPECT_FALSE(second.AlreadyRunning({}));
+    EXPECT_FALSE(second.alreadyRunning({}));
 }
 
 TEST(SingleInstance, ThePathIsPerUserAndPrefersTheRuntimeFolder) {

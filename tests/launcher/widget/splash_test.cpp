@@ -1,5 +1,6 @@
 #include "common/cp1252.h"
-#include "launcher/splash_screen.h"
+#include "launcher/screens/launcher_context.h"
+#include "launcher/screens/splash_screen.h"
 #include "tests/launcher/widget/reports.h"
 #include "tests/support/sample_cd.h"
 
@@ -12,7 +13,8 @@
 #include <fstream>
 #include <sstream>
 
-using launcher::TfSplash;
+using launcher::screens::LauncherContext;
+using launcher::screens::SplashScreen;
 
 namespace {
 
@@ -21,12 +23,13 @@ TEST(Splash, ShowsATipOfTheFileAndTheHourglassUntilHidden) {
     std::ifstream in("text/tips.txt", std::ios::binary);
     std::stringstream file;
     file << in.rdbuf();
-    TfSplash splash;
-    EXPECT_EQ(splash.lTip->text(), "lTip");
+    LauncherContext context;
+    SplashScreen splash(context);
+    EXPECT_EQ(splash.tipLabel()->text(), "lTip");
     splash.show();
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    const std::string tip = common::toCp1252(splash.lTip->text());
+    const std::string tip = common::toCp1252(splash.tipLabel()->text());
     EXPECT_NE(file.str().find(tip + "\r\n"), std::string::npos) << tip;
     splash.hide();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -38,10 +41,11 @@ TEST(Splash, MissingTipsFileIsReportedAndTheSplashStillShows) {
     std::filesystem::rename("text/tips.txt", moved);
     testsupport::reports().clear();
     {
-        TfSplash splash;
+        LauncherContext context;
+        SplashScreen splash(context);
         splash.show();
         EXPECT_TRUE(splash.isVisible());
-        EXPECT_EQ(splash.lTip->text(), "lTip");
+        EXPECT_EQ(splash.tipLabel()->text(), "lTip");
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
     }
     std::filesystem::rename(moved, "text/tips.txt");

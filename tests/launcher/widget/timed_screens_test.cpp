@@ -1,21 +1,23 @@
-#include "launcher/close_screen.h"
-#include "launcher/logo_screen.h"
+#include "launcher/screens/closing_screen.h"
+#include "launcher/screens/launcher_context.h"
+#include "launcher/screens/logo_screen.h"
 #include "tests/support/sample_cd.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-using namespace launcher;
+using namespace launcher::screens;
 
 namespace {
 
 template <typename T> int ticksUntilClosed() {
-    T screen;
+    LauncherContext context;
+    T screen(context);
     screen.show();
     int ticks = 0;
     while (screen.isVisible() && ticks < 100) {
-        screen.Timer1Timer();
+        screen.tick();
         ++ticks;
     }
     return ticks;
@@ -23,8 +25,8 @@ template <typename T> int ticksUntilClosed() {
 
 TEST(TimedScreens, CloseThemselvesAtTheirTick) {
     testsupport::enterSampleCd();
-    EXPECT_EQ(ticksUntilClosed<TfLogo>(), 6);
-    EXPECT_EQ(ticksUntilClosed<TfClose>(), 21);
+    EXPECT_EQ(ticksUntilClosed<LogoScreen>(), 6);
+    EXPECT_EQ(ticksUntilClosed<ClosingScreen>(), 21);
 }
 
 TEST(TimedScreens, ClicksAndKeys) {
@@ -52,11 +54,12 @@ TEST(TimedScreens, ClicksAndKeys) {
         {"shift alone", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Shift); }, false},
     };
     for (const auto& c : cases) {
-        TfLogo logo;
+        LauncherContext context;
+        LogoScreen logo(context);
         logo.show();
         c.act(&logo);
         EXPECT_EQ(!logo.isVisible(), c.closes) << "logo, " << c.what;
-        TfClose closing;
+        ClosingScreen closing(context);
         closing.show();
         c.act(&closing);
         EXPECT_EQ(!closing.isVisible(), c.closes) << "closing screen, " << c.what;
@@ -65,15 +68,16 @@ TEST(TimedScreens, ClicksAndKeys) {
 
 TEST(TimedScreens, LogoRestartsItsCountAtEachShowing) {
     testsupport::enterSampleCd();
-    TfLogo logo;
+    LauncherContext context;
+    LogoScreen logo(context);
     logo.show();
-    logo.Timer1Timer();
-    logo.Timer1Timer();
+    logo.tick();
+    logo.tick();
     logo.hide();
-    EXPECT_FALSE(logo.Timer1.isActive());
+    EXPECT_FALSE(logo.tickTimer().isActive());
     logo.show();
     EXPECT_EQ(logo.tickCount(), 0);
-    EXPECT_TRUE(logo.Timer1.isActive());
+    EXPECT_TRUE(logo.tickTimer().isActive());
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-using reelix::core::aviFrameSize;
+using videoplayer::core::aviFrameSize;
 using Bytes = std::vector<std::byte>;
 
 void put32(Bytes& out, std::uint32_t v) {
@@ -120,9 +120,9 @@ TEST(ReadAviFrameSize, ReadsTheStartOfAFile) {
     const Bytes bytes = avi({mainHeader(0, 0), stream("vids", 320, 240)});
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    EXPECT_EQ(reelix::core::readAviFrameSize(file), QSize(320, 240));
+    EXPECT_EQ(videoplayer::core::readAviFrameSize(file), QSize(320, 240));
     std::filesystem::remove(file);
-    EXPECT_EQ(reelix::core::readAviFrameSize(file), std::nullopt);
+    EXPECT_EQ(videoplayer::core::readAviFrameSize(file), std::nullopt);
 }
 
 } // namespace

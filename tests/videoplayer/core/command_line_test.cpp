@@ -4,8 +4,8 @@
 
 namespace {
 
-using reelix::core::Options;
-using reelix::core::parseCommandLine;
+using videoplayer::core::Options;
+using videoplayer::core::parseCommandLine;
 
 struct Case {
     const char* name;

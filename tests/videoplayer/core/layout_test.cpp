@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace reelix::core;
+using namespace videoplayer::core;
 
 TEST(Layout, EnlargesByTheFactor) {
     EXPECT_EQ(enlarged({160, 120}, 1), QSize(160, 120));

@@ -4,7 +4,7 @@
 
 namespace {
 
-using reelix::core::PlaybackState;
+using videoplayer::core::PlaybackState;
 
 TEST(PlaybackState, IdleBeforeTheFileStartsIsNotTheEnd) {
     PlaybackState state;

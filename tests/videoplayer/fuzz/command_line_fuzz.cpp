@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     args.push_back(current);
-    const reelix::core::Options options = reelix::core::parseCommandLine(args);
+    const videoplayer::core::Options options = videoplayer::core::parseCommandLine(args);
     if (options.factor < 1 || options.factor > 4)
         std::abort();
     // The file is one of the arguments, never a switch.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "videoplayer/video_engine.h"
+#include "videoplayer/platform/video_engine.h"
 
 #include <QWidget>
 
@@ -14,13 +14,13 @@ struct FakeScript {
     bool makeNone = false;
     // What the player did.
     QString openedFile;
-    reelix::ui::EngineSettings settings;
+    videoplayer::platform::EngineSettings settings;
     bool played = false;
     bool closed = false;
     bool windowAliveAtClose = false;
 };
 
-class FakeEngine : public reelix::ui::VideoEngine {
+class FakeEngine : public videoplayer::platform::VideoEngine {
   public:
     FakeEngine(std::shared_ptr<FakeScript> script, WId wid) : script_(std::move(script)), wid_(wid) {}
     bool open(const QString& file) override {
@@ -42,9 +42,9 @@ class FakeEngine : public reelix::ui::VideoEngine {
     bool open_ = false;
 };
 
-inline reelix::ui::EngineFactory fakeFactory(const std::shared_ptr<FakeScript>& script) {
-    return [script](WId wid,
-                    const reelix::ui::EngineSettings& settings) -> std::unique_ptr<reelix::ui::VideoEngine> {
+inline videoplayer::platform::EngineFactory fakeFactory(const std::shared_ptr<FakeScript>& script) {
+    return [script](WId wid, const videoplayer::platform::EngineSettings& settings)
+               -> std::unique_ptr<videoplayer::platform::VideoEngine> {
         script->settings = settings;
         if (script->makeNone)
             return nullptr;

@@ -1,4 +1,4 @@
-#include "videoplayer/fullscreen_dialog.h"
+#include "videoplayer/dialogs/fullscreen_dialog.h"
 
 #include "tests/videoplayer/widget/fake_engine.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using reelix::ui::FullScreenDialog;
+using videoplayer::dialogs::FullScreenDialog;
 
 bool cursorHidden() {
     return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BlankCursor;

@@ -1,4 +1,4 @@
-#include "videoplayer/windowed_dialog.h"
+#include "videoplayer/dialogs/windowed_dialog.h"
 
 #include "tests/videoplayer/widget/fake_engine.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using reelix::ui::WindowedDialog;
+using videoplayer::dialogs::WindowedDialog;
 
 // Long enough for the first 500 ms status poll, with room for a loaded machine.
 constexpr int kPollWaitMs = 3000;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "demobrowser/core/actions.h"
+#include "demobrowser/core/entry.h"
+#include "demobrowser/core/palette.h"
+
+#include <QDialog>
+
+#include <filesystem>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace demobrowser::dialogs {
+
+// The demo browser: the demos of one folder with icon and name, the selected demo's
+// text and picture, and Install / Run / Explore / Exit.
+class DemoBrowserDialog : public QDialog {
+  public:
+    // `root` is the folder whose sub-folders are the demos; `launch` starts commands.
+    explicit DemoBrowserDialog(std::filesystem::path root, core::Launcher launch = common::startDetached);
+
+    // Reads the catalogue (the scan notice shows meanwhile), fills the list, selects
+    // the first demo and centres the dialog. Call once before showing it.
+    void initialise();
+
+    // Shrinks the list, detail pane and bottom buttons when the window does not fit
+    // `screen`; the picture pane, group box and icon button keep their places.
+    void fitToScreen(QSize screen);
+
+    const std::vector<core::DemoEntry>& catalogue() const { return catalogue_; }
+    const core::Palette* currentPalette() const { return palette_.current(); }
+
+  protected:
+    bool event(QEvent* event) override;
+
+  private:
+    void build();
+    void showSelectedDemo();
+    void act(core::Action action);
+
+    std::filesystem::path root_;
+    core::Launcher launch_;
+    std::vector<core::DemoEntry> catalogue_;
+    core::TrueColourDisplay display_;
+    core::DialogPalette palette_;
+    QSize lastScreenSize_;
+
+    QListWidget* demoList_ = nullptr;
+    QPushButton* installButton_ = nullptr;
+    QPushButton* exploreButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    QPushButton* aboutButton_ = nullptr;
+    QLabel* pictureView_ = nullptr;
+    QPlainTextEdit* detailView_ = nullptr;
+    QPushButton* runButton_ = nullptr;
+};
+
+} // namespace demobrowser::dialogs

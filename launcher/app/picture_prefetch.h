@@ -1,0 +1,60 @@
+#pragma once
+
+#include "launcher/screens/picture_source.h"
+
+#include <QImage>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace launcher::app {
+
+// Decodes the CD's pictures on a second core while the screens are being built. A
+// picture asked for before the worker reached it is decoded by the asker, so neither
+// side waits for the other unless both want the same picture.
+class PicturePrefetch : public screens::PictureSource {
+  public:
+    struct Request {
+        std::string dataName;
+        // Drawn soon: expanded to the display's format on the second core as well.
+        bool expand = false;
+    };
+    explicit PicturePrefetch(std::vector<Request> requests);
+    ~PicturePrefetch() override;
+    PicturePrefetch(const PicturePrefetch&) = delete;
+    PicturePrefetch& operator=(const PicturePrefetch&) = delete;
+
+    // The picture of a prefetched name (a null picture when it could not be read), or
+    // nothing when the name is not on the list. GUI thread only: pixmaps live there.
+    std::optional<screens::Picture> take(std::string_view dataName) override;
+    // The names asked for that were not on the list, in asking order: each of them was
+    // read on the spot instead of on the second core.
+    const std::vector<std::string>& unlisted() const { return unlisted_; }
+
+  private:
+    enum class State { Pending, Decoding, Decoded, Taken };
+    struct Entry {
+        Request request;
+        State state = State::Pending;
+        QImage image;
+        screens::Picture picture;
+    };
+
+    void work();
+    // Decodes the entry if nobody has started it; true when this call did.
+    bool decodeIfPending(Entry& entry, std::unique_lock<std::mutex>& lock);
+
+    std::vector<Entry> entries_;
+    std::vector<std::string> unlisted_;
+    std::mutex mutex_;
+    std::condition_variable decoded_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace launcher::app

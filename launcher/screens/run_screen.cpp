@@ -1,0 +1,149 @@
+#include "launcher/screens/run_screen.h"
+
+#include "launcher/core/catalogue.h"
+#include "launcher/core/locator.h"
+#include "launcher/core/quake_launch.h"
+#include "launcher/core/settings.h"
+#include "launcher/screens/error_report.h"
+#include "launcher/screens/footer_buttons.h"
+#include "launcher/screens/image_button.h"
+#include "launcher/screens/label.h"
+#include "launcher/screens/launcher_context.h"
+#include "launcher/screens/level_list_box.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <filesystem>
+#include <stdexcept>
+#include <tuple>
+
+namespace fs = std::filesystem;
+
+namespace launcher::screens {
+
+namespace {
+
+// Puts the current folder back however the launch ends.
+class CurrentFolderKeeper {
+  public:
+    CurrentFolderKeeper() : saved_(fs::current_path()) {}
+    ~CurrentFolderKeeper() {
+        std::error_code ec;
+        fs::current_path(saved_, ec);
+    }
+    CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
+    CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
+
+  private:
+    fs::path saved_;
+};
+
+} // namespace
+
+RunScreen::RunScreen(LauncherContext& context, QWidget* parent) : Screen(context, parent) {
+    setObjectName("runScreen");
+    buildControls();
+    feedback_ = std::make_unique<StatusFeedback>(this, context, status_, activityBar_);
+    guarded([this] { onCreate(); });
+}
+
+void RunScreen::buildControls() {
+    setFont(sansFont(11));
+    noLevelsLabel_ =
+        makeLabel(this, {168, 44, 278, 29}, "NO LEVELS INSTALLED", Qt::white, sansFont(24, true));
+    noLevelsLabel_->hide();
+    levelList_ = new LevelListBox(this);
+    levelList_->setObjectName("levelList");
+    levelList_->setGeometry(48, 88, 201, 273);
+    levelList_->setToolTip("Click on a level to select it");
+    levelList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    levelList_->setAcceptDrops(false); // it drags, but nothing takes the drop
+    levelList_->setFont(sansFont(13));
+    connect(levelList_, &LevelListBox::listClicked, this, [this] { playCue("ric3.wav"); });
+
+    runButton_ = new ImageButton(this, {292, 150, 260, 60}, "Run the selected level in Single Player mode");
+    runButton_->setObjectName("runButton");
+    runButton_->onPress = [this] {
+        if (levelList_->count() > 0)
+            runButton_->showPressedFace();
+    };
+    connect(runButton_, &ImageButton::clicked, this, &RunScreen::runSelected);
+
+    std::tie(status_, activityBar_) = makeStatusControls(this, {296, 320});
+
+    auto footer = makeFooterButtons(
+        this, "Return to the Main screen", [this] { openDocument("help.rtf"); }, [this] { close(); });
+    helpButton_ = footer.help;
+    backButton_ = footer.back;
+}
+
+void RunScreen::onCreate() {
+    background = loadPicture("images\\fview.bmp");
+    loadFaces(*runButton_, "images\\fbfruns.bmp", "images\\fbnruns.bmp");
+    loadFaces(*helpButton_, "images\\fbfhelp.bmp", "images\\fbnhelp.bmp");
+    loadFaces(*backButton_, "images\\fbfmain.bmp", "images\\fbnmain.bmp");
+}
+
+void RunScreen::showEvent(QShowEvent* event) {
+    Screen::showEvent(event);
+    guarded([this] { onShow(); });
+}
+
+// The list is rebuilt at every showing, so it follows every install and uninstall.
+void RunScreen::onShow() {
+    levelList_->clear();
+    auto store = core::SettingsStore::open();
+    auto& table = context().levels.table();
+    for (table.first(); !table.eof(); table.next()) {
+        const std::string title = table.fieldByName("Title");
+        if (!store.readString(title, "LevelFileName").empty())
+            levelList_->addTitle(title);
+    }
+    store.release();
+    if (levelList_->count() > 0)
+        levelList_->setCurrentRow(0);
+    for (ImageButton* button : {runButton_, helpButton_, backButton_})
+        button->showNormalFace();
+    noLevelsLabel_->setVisible(levelList_->count() == 0);
+}
+
+void RunScreen::runSelected() {
+    QListWidgetItem* selected = levelList_->currentItem();
+    if (selected && selected->isSelected())
+        runQuake(levelList_->titleAt(levelList_->row(selected)), {});
+}
+
+std::string RunScreen::searchForQuake() {
+    core::QuakeSearch search{core::SettingsStore::defaultFile(), core::defaultSearchRoots(), "Ready"};
+    return core::searchForQuake(context().quakeDir, search, *feedback_);
+}
+
+void RunScreen::runQuake(const std::string& title, const std::vector<std::string>& extraArguments) {
+    const std::string quakeDir = searchForQuake();
+    if (quakeDir.empty())
+        return;
+    feedback_->setStatus("Running Quake");
+    feedback_->setProgress(20);
+    feedback_->repaint();
+    playCue("guncock.wav");
+    context().quakeDir = quakeDir;
+    common::LaunchResult started;
+    common::LaunchRequest request;
+    {
+        CurrentFolderKeeper keeper;
+        fs::current_path(quakeDir); // an unreachable folder is reported as an error
+        auto store = core::SettingsStore::open();
+        const std::string map = store.readString(title, "LevelFileName");
+        store.release();
+        request = core::quakeLaunch(quakeDir, map, extraArguments);
+        started = common::startDetached(request);
+    }
+    feedback_->setStatus("");
+    feedback_->setProgress(0);
+    feedback_->repaint();
+    if (!started.started)
+        throw std::runtime_error("Cannot start " + request.program.string() + ": " + started.error);
+}
+
+} // namespace launcher::screens

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "launcher/screens/screen.h"
+#include "launcher/screens/status_feedback.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+
+namespace launcher::screens {
+
+class ImageButton;
+class LevelListBox;
+
+// Lists the installed levels and starts Quake on the one chosen; the launcher stays open.
+class RunScreen : public Screen {
+    Q_OBJECT
+  public:
+    explicit RunScreen(LauncherContext& context, QWidget* parent = nullptr);
+
+    // Finds Quake and starts it on the level; the status line tells how it went.
+    void runQuake(const std::string& title, const std::vector<std::string>& extraArguments);
+    // The Quake search of this screen (its final status is "Ready").
+    std::string searchForQuake();
+
+    LevelListBox* levelList() const { return levelList_; }
+    QLabel* noLevelsLabel() const { return noLevelsLabel_; }
+    ImageButton* runButton() const { return runButton_; }
+    QLabel* statusLine() const { return status_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void buildControls();
+    void onCreate();
+    void onShow();
+    void runSelected();
+
+    QLabel* noLevelsLabel_ = nullptr; // "NO LEVELS INSTALLED"
+    LevelListBox* levelList_ = nullptr;
+    ImageButton* runButton_ = nullptr;
+    ImageButton* helpButton_ = nullptr;
+    ImageButton* backButton_ = nullptr;
+    QLabel* status_ = nullptr;
+    QProgressBar* activityBar_ = nullptr;
+    std::unique_ptr<StatusFeedback> feedback_;
+};
+
+} // namespace launcher::screens

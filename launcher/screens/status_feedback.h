@@ -1,0 +1,44 @@
+#pragma once
+
+#include "launcher/core/feedback.h"
+
+#include <QPoint>
+
+#include <utility>
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+namespace launcher::screens {
+
+class LauncherContext;
+
+// The status line and the activity bar.
+using StatusControls = std::pair<QLabel*, QProgressBar*>;
+
+// "Status:" at `origin`, the red status line beside it ("Ready" at first) and the
+// activity bar below, as the install and run screens lay them out.
+StatusControls makeStatusControls(QWidget* screen, QPoint origin);
+
+// A screen's status line and activity bar, as the long operations of the core see them.
+// Painting lets Qt draw but holds back user input until the operation returns.
+class StatusFeedback : public core::Feedback {
+  public:
+    StatusFeedback(QWidget* screen, LauncherContext& context, QLabel* status, QProgressBar* bar);
+
+    void setStatus(const std::string& text) override;
+    int progress() const override { return position_; }
+    void setProgress(int position) override;
+    void repaint() override;
+    void playCue(const std::string& name) override;
+
+  private:
+    QWidget* screen_;
+    LauncherContext& context_;
+    QLabel* status_;
+    QProgressBar* bar_;
+    int position_ = 0;
+};
+
+} // namespace launcher::screens

@@ -1,0 +1,43 @@
+#include "videoplayer/dialogs/fullscreen_dialog.h"
+
+#include "videoplayer/core/layout.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace videoplayer::dialogs {
+
+FullScreenDialog::HiddenCursor::HiddenCursor() {
+    QApplication::setOverrideCursor(Qt::BlankCursor);
+}
+
+FullScreenDialog::HiddenCursor::~HiddenCursor() {
+    QApplication::restoreOverrideCursor();
+}
+
+FullScreenDialog::FullScreenDialog(int factor, const QString& file, platform::EngineFactory factory)
+    : PlayerDialog(factor, file, std::move(factory)) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    if (!createVideo({.hideCursor = true}))
+        return;
+    const QRect screenArea = screen()->geometry();
+    // Without a window manager only the geometry makes the window cover the screen.
+    setGeometry(screenArea);
+    setWindowState(Qt::WindowFullScreen);
+    startPlaying();
+    hiddenCursor_.emplace();
+}
+
+QRect FullScreenDialog::videoGeometry(QSize native) const {
+    return core::centredOnScreen(native, factor_, screen()->geometry().size());
+}
+
+void FullScreenDialog::videoClosed() {
+    hiddenCursor_.reset();
+}
+
+} // namespace videoplayer::dialogs

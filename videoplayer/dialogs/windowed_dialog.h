@@ -1,0 +1,18 @@
+#pragma once
+
+#include "videoplayer/dialogs/player_dialog.h"
+
+namespace videoplayer::dialogs {
+
+// The player in an ordinary window sized to the enlarged video; resizing or maximising the
+// window stretches the picture to it. The close box ends it like Esc.
+class WindowedDialog : public PlayerDialog {
+  public:
+    WindowedDialog(int factor, const QString& file, platform::EngineFactory factory);
+
+  protected:
+    QRect videoGeometry(QSize native) const override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+} // namespace videoplayer::dialogs

@@ -1,0 +1,231 @@
+#include "videoplayer/platform/mpv_engine.h"
+
+#include "videoplayer/core/layout.h"
+#include "videoplayer/core/playback_state.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <mpv/client.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace videoplayer::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A local file opens in well under a second; a file that has not loaded by then counts as unplayable.
+constexpr auto kOpenTimeout = std::chrono::seconds(10);
+// The display size is known once the first picture is decoded. The engine's window must also be
+// made before the dialog shows: made into a window already on the screen, it stays unmapped.
+constexpr auto kFirstPictureTimeout = std::chrono::seconds(2);
+
+// Reply ids of the dropped-frame counters, observed only when REELIX_STATS asks for them.
+constexpr uint64_t kDropsReply = 1;
+constexpr uint64_t kDecoderDropsReply = 2;
+
+struct MpvDeleter {
+    void operator()(mpv_handle* handle) const { mpv_terminate_destroy(handle); }
+};
+using MpvHandle = std::unique_ptr<mpv_handle, MpvDeleter>;
+
+class MpvEngine final : public VideoEngine {
+  public:
+    explicit MpvEngine(MpvHandle handle) : mpv_(std::move(handle)) {}
+    ~MpvEngine() override { close(); }
+
+    bool open(const QString& file) override {
+        // The name is a file, never a URL or a player protocol.
+        const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
+        const char* command[] = {"loadfile", path.constData(), nullptr};
+        if (mpv_command(mpv_.get(), command) < 0)
+            return false;
+        const auto deadline = Clock::now() + kOpenTimeout;
+        while (!state_.settled() && waitEvent(deadline)) {
+        }
+        if (!state_.opened()) {
+            stopDevice();
+            return false;
+        }
+        open_ = true;
+        size_ = readSize();
+        return true;
+    }
+
+    QSize nativeSize() const override { return size_; }
+
+    void play() override {
+        if (open_)
+            mpv_set_property_string(mpv_.get(), "pause", "no");
+    }
+
+    bool running() override {
+        while (true) {
+            const mpv_event* event = mpv_wait_event(mpv_.get(), 0);
+            if (event->event_id == MPV_EVENT_NONE)
+                break;
+            handle(*event);
+        }
+        return open_ && state_.running();
+    }
+
+    void close() override {
+        if (!open_)
+            return;
+        if (std::getenv("REELIX_STATS"))
+            printStats();
+        stopDevice();
+        open_ = false;
+    }
+
+  private:
+    void stopDevice() {
+        const char* command[] = {"stop", nullptr};
+        mpv_command(mpv_.get(), command);
+    }
+
+    // Waits for one event until the deadline; false once it has passed.
+    bool waitEvent(Clock::time_point deadline) {
+        const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        handle(*mpv_wait_event(mpv_.get(), left));
+        return true;
+    }
+
+    void handle(const mpv_event& event) {
+        switch (event.event_id) {
+        case MPV_EVENT_START_FILE:
+            state_.fileStarted();
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            state_.fileLoaded();
+            break;
+        case MPV_EVENT_END_FILE:
+            state_.fileEnded();
+            break;
+        case MPV_EVENT_VIDEO_RECONFIG:
+            pictureSeen_ = true;
+            break;
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto* property = static_cast<const mpv_event_property*>(event.data);
+            if (property->format == MPV_FORMAT_FLAG && std::strcmp(property->name, "idle-active") == 0)
+                state_.idleChanged(*static_cast<const int*>(property->data) != 0);
+            else if (property->format == MPV_FORMAT_INT64 && event.reply_userdata == kDropsReply)
+                outputDrops_ = *static_cast<const int64_t*>(property->data);
+            else if (property->format == MPV_FORMAT_INT64 && event.reply_userdata == kDecoderDropsReply)
+                decoderDrops_ = *static_cast<const int64_t*>(property->data);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    bool readPair(const char* width, const char* height, QSize& size) {
+        int64_t w = 0, h = 0;
+        if (mpv_get_property(mpv_.get(), width, MPV_FORMAT_INT64, &w) < 0 ||
+            mpv_get_property(mpv_.get(), height, MPV_FORMAT_INT64, &h) < 0 || w <= 0 || h <= 0)
+            return false;
+        size = QSize(int(w), int(h));
+        return true;
+    }
+
+    // The display size (aspect applied) once the first picture is decoded; the container's
+    // size if that does not come; the empty window's size for a file without a picture.
+    QSize readSize() {
+        QSize size = core::kEmptyVideoSize;
+        if (!readPair("width", "height", size))
+            return size;
+        const auto deadline = Clock::now() + kFirstPictureTimeout;
+        while (!pictureSeen_ && state_.running() && waitEvent(deadline)) {
+        }
+        readPair("dwidth", "dheight", size);
+        return size;
+    }
+
+    // The counters vanish with the file, so the last values seen are kept.
+    void printStats() {
+        running();
+        std::fprintf(stderr, "reelix: dropped frames %lld (decoder %lld)\n",
+                     static_cast<long long>(outputDrops_), static_cast<long long>(decoderDrops_));
+    }
+
+    MpvHandle mpv_;
+    core::PlaybackState state_;
+    bool open_ = false;
+    bool pictureSeen_ = false;
+    QSize size_ = core::kEmptyVideoSize;
+    int64_t outputDrops_ = 0;
+    int64_t decoderDrops_ = 0;
+};
+
+// "gpu" refuses software OpenGL, and probing it there costs most of a second before the
+// first picture; a machine without a render node has nothing else, so "x11" draws at once.
+const char* videoOutput() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD"))
+            return "gpu,x11";
+    return "x11";
+}
+
+} // namespace
+
+std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settings) {
+    MpvHandle mpv(mpv_create());
+    if (!mpv)
+        return nullptr;
+    int64_t window = static_cast<int64_t>(wid);
+    if (mpv_set_option(mpv.get(), "wid", MPV_FORMAT_INT64, &window) < 0)
+        return nullptr;
+    const char* const options[][2] = {
+        {"vo", videoOutput()},
+        // The window is an X11 window, also under XWayland.
+        {"gpu-context", "x11egl,x11,x11vk"},
+        {"keepaspect", "no"},
+        // The usual sound servers, then silence: probing further ones only delays the first picture.
+        {"ao", "pipewire,pulse,alsa"},
+        {"audio-fallback-to-null", "yes"},
+        {"stop-screensaver", "yes"},
+        {"input-vo-keyboard", "no"},
+        {"input-cursor", "no"},
+        {"cursor-autohide", settings.hideCursor ? "always" : "no"},
+        {"idle", "yes"},
+        // Playing starts as the file loads: a paused start holds the first picture back until the
+        // sound output is primed after the unpause, a fifth of a second on this machine.
+        {"pause", "no"},
+        {"config", "no"},
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        {"osc", "no"},
+        {"input-default-bindings", "no"},
+        {"audio-display", "no"},
+        // Nothing is ever written over the video: no font scan for subtitles.
+        {"sub-font-provider", "none"},
+    };
+    // An option this build lacks (scripting, say) is left at its default.
+    for (const auto& [name, value] : options)
+        mpv_set_option_string(mpv.get(), name, value);
+    // REELIX_DEBUG: the engine's own log on stderr, for a file that will not play.
+    if (std::getenv("REELIX_DEBUG")) {
+        mpv_set_option_string(mpv.get(), "terminal", "yes");
+        mpv_set_option_string(mpv.get(), "msg-level", "all=v");
+        mpv_set_option_string(mpv.get(), "msg-time", "yes");
+    }
+    if (mpv_initialize(mpv.get()) < 0)
+        return nullptr;
+    mpv_observe_property(mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);
+    if (std::getenv("REELIX_STATS")) {
+        mpv_observe_property(mpv.get(), kDropsReply, "frame-drop-count", MPV_FORMAT_INT64);
+        mpv_observe_property(mpv.get(), kDecoderDropsReply, "decoder-frame-drop-count", MPV_FORMAT_INT64);
+    }
+    return std::make_unique<MpvEngine>(std::move(mpv));
+}
+
+} // namespace videoplayer::platform
