@@ -1,7 +1,10 @@
 #include "launcher/core/installer.h"
 
 #include "common/cdpath.h"
+#include "launcher/core/game_layout.h"
 #include "launcher/core/level_copy.h"
+#include "launcher/core/quake_data.h"
+#include "launcher/core/quake_setup.h"
 #include "launcher/core/settings.h"
 
 #include <algorithm>
@@ -15,8 +18,6 @@ namespace fs = std::filesystem;
 namespace launcher::core {
 namespace {
 
-constexpr const char* kGameFolder = "Grimvale";
-constexpr const char* kGameName = "grimvale"; // as Quake is told with -game
 constexpr size_t kFailuresNamed = 10;
 
 int64_t wholeNumber(const std::string& text) {
@@ -44,8 +45,18 @@ std::string describe(const std::string& title, const std::vector<CopyFailure>& f
     return text;
 }
 
-[[noreturn]] void cannotCreate(const fs::path& folder, const std::error_code& ec) {
-    throw InstallError("Cannot create folder " + folder.string() + " (" + ec.message() + ")");
+// Where the chosen engine reads the game folder, made ready for the copy. Without an
+// engine the Quake folder is taken as a quakespasm-like engine would need it.
+GameLayout gameLayout(const InstallSetup& setup, const std::string& quakeDir) {
+    UserPlaces places = setup.search.places.value_or(UserPlaces::fromEnvironment());
+    std::optional<QuakeSetup> chosen = resolveQuakeSetup(quakeDir, setup.search.settingsFile, places);
+    GameLayout layout = chosen ? chosen->layout : planLayout(quakeDir, Engine{}, places);
+    try {
+        prepareLayout(layout);
+    } catch (const LayoutError& e) {
+        throw InstallError(e.what());
+    }
+    return layout;
 }
 
 } // namespace
@@ -58,22 +69,12 @@ std::optional<uint64_t> freeBytes(const std::string& folder) {
 }
 
 void makeGameFolder(const std::string& quakeDir) {
-    fs::path game = quakeDir + kGameFolder, alias = quakeDir + kGameName;
-    std::error_code ec;
-    if (!fs::is_directory(game, ec)) {
-        // A lower-case folder made by hand keeps its files: the game name then points to it.
-        if (fs::is_directory(alias, ec))
-            fs::create_directory_symlink(kGameName, game, ec);
-        else
-            fs::create_directory(game, ec);
-        if (ec)
-            cannotCreate(game, ec);
-    }
-    // On a file system that ignores case the alias is the game folder itself.
-    if (!fs::exists(fs::symlink_status(alias, ec))) {
-        fs::create_directory_symlink(kGameFolder, alias, ec);
-        if (ec)
-            cannotCreate(alias, ec);
+    fs::path folder =
+        fs::path(quakeDir).has_filename() ? fs::path(quakeDir) : fs::path(quakeDir).parent_path();
+    try {
+        prepareLayout({GameLayout::Place::quakeFolder, folder, folder, folder / kOldGameFolder});
+    } catch (const LayoutError& e) {
+        throw InstallError(e.what());
     }
 }
 
@@ -86,11 +87,16 @@ bool install(InstallSetup& setup, const std::string& title) {
     std::string quake = quakeFolder(setup);
     if (quake.empty())
         return false;
+    if (inspectQuakeFolder(quake).edition == QuakeEdition::shareware) {
+        ui.setStatus(kSharewareNotice);
+        ui.repaint();
+        return false;
+    }
     ui.playCue("dsight.wav");
     ui.setStatus("Installing level");
     ui.setProgress(0);
-    makeGameFolder(quake);
-    std::string destinationBase = quake + kGameFolder + "/";
+    GameLayout layout = gameLayout(setup, quake);
+    std::string destinationBase = layout.gameDir.string() + "/";
 
     ui.setStatus("Installing " + title);
     ui.setProgress((ui.progress() + 10) % 100);
@@ -99,7 +105,7 @@ bool install(InstallSetup& setup, const std::string& title) {
 
     CsvTable& row = catalogue.table();
     int64_t needed = wholeNumber(row.fieldByName("DirSize"));
-    std::optional<uint64_t> free = setup.freeSpace(quake);
+    std::optional<uint64_t> free = setup.freeSpace(destinationBase); // where the files go
     if (!free || needed >= int64_t(std::min<uint64_t>(*free, INT64_MAX))) {
         ui.setStatus("Insufficient disk space");
         ui.repaint();
@@ -120,6 +126,7 @@ bool install(InstallSetup& setup, const std::string& title) {
         }
         SettingsStore store = SettingsStore::open(setup.search.settingsFile);
         store.writeString(title, "LevelFileName", levelName);
+        store.writeString(title, "GameFolder", layout.gameDir.string()); // where its files went
         store.release();
     }
     ui.setStatus("");

@@ -1,6 +1,7 @@
 #include "launcher/core/level_copy.h"
 
 #include "common/files.h"
+#include "common/text.h"
 #include "launcher/core/settings.h"
 
 #include <cerrno>
@@ -13,6 +14,12 @@ namespace fs = std::filesystem;
 
 namespace launcher::core {
 namespace {
+
+std::string lowerAscii(std::string name) {
+    for (char& c : name)
+        c = common::asciiLower(c);
+    return name;
+}
 
 std::string reason(const char* what, int error) {
     return std::string(what) + ": " + std::strerror(error);
@@ -68,7 +75,9 @@ void LevelCopy::installFiles(const std::string& source, const std::string& desti
     if (!common::listFolder(source, entries))
         failures_.push_back({source + "/", reason("cannot read the folder", errno)});
     for (const auto& entry : entries) {
-        std::string from = source + "/" + entry.name, to = destination + "/" + entry.name;
+        // Engines on Linux open their files by lower-case names; a copied CD may have
+        // only upper-case ones (MAPS/KEEP1.BSP).
+        std::string from = source + "/" + entry.name, to = destination + "/" + lowerAscii(entry.name);
         if (entry.type == common::EntryType::folder) {
             installFiles(from, to);
         } else {

@@ -14,7 +14,7 @@ struct CopyFailure {
     std::string reason;
 };
 
-// The copy of one level's folder tree (InstallFiles): every file goes through one
+// The copy of one level's folder tree (InstallFiles), every name in lower case: every file goes through one
 // 32,000-byte buffer, takes the next number of this copy and is recorded as "File<n>" =
 // its destination path in the level's section. The settings store is opened and written
 // once per folder. A file that cannot be copied completely is recorded all the same (an
