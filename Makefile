@@ -1,6 +1,7 @@
 # Two commands matter: `make run` and `make test`. Both install what is missing first.
 BUILD    ?= build
 SAMPLE   := $(BUILD)/sample
+PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -8,9 +9,10 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-dev libfontconfig-dev libmpv-dev \
             libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xauth \
             clang libclang-rt-14-dev ffmpeg mpv xdotool imagemagick x11-utils pulseaudio pulseaudio-utils sox unrtf \
+            librsvg2-bin dpkg-dev lintian desktop-file-utils appstream groff-base weston xwayland qt6-wayland \
             quakespasm fteqcc iproute2
 
-.PHONY: all deps configure build sample run run-demos run-video test bench clean
+.PHONY: all deps configure build sample run run-demos run-video test bench install package clean
 
 all: build
 
@@ -54,6 +56,13 @@ run-video: sample
 # starting in that moment would meet as "could not connect to display".
 test: sample
 	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD)/package.
+package: build
+	cd $(BUILD) && cpack --config CPackConfig.cmake
 
 bench: sample
 	bash bench/run-all.sh $(BUILD)

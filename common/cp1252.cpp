@@ -47,4 +47,19 @@ std::string toCp1252(const QString& text) {
     return out;
 }
 
+std::optional<char16_t> cp1252Character(unsigned char byte) {
+    if (byte >= 0x80 && byte <= 0x9F && kHighControls[byte - 0x80] == 0)
+        return std::nullopt;
+    return decodeByte(byte);
+}
+
+std::optional<unsigned char> cp1252Byte(char32_t character) {
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
+        return static_cast<unsigned char>(character);
+    for (size_t i = 0; i < kHighControls.size(); ++i)
+        if (kHighControls[i] != 0 && kHighControls[i] == character)
+            return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
+}
+
 } // namespace common

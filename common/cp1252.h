@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,11 @@ QString fromCp1252(std::string_view bytes);
 // The reverse, for texts typed or shown by Qt that must go back to bytes. Characters
 // without a Windows-1252 form become '?'.
 std::string toCp1252(const QString& text);
+
+// The character a byte stands for; nothing for the five bytes Windows leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+std::optional<char16_t> cp1252Character(unsigned char byte);
+// The byte that stands for `character`; nothing when Windows-1252 has none.
+std::optional<unsigned char> cp1252Byte(char32_t character);
 
 } // namespace common

@@ -1,4 +1,5 @@
 // vantrel: the demo browser. It lists the demo folders beside the program.
+#include "common/programs.h"
 #include "demobrowser/core/startup.h"
 #include "demobrowser/dialogs/demo_browser_dialog.h"
 
@@ -7,6 +8,8 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
+    if (const auto status = common::startProgram(argc, argv, common::programs::demoBrowser()))
+        return *status;
     QApplication app(argc, argv);
     demobrowser::core::enterProgramFolder(argc > 0 ? argv[0] : "");
     std::error_code ec;

@@ -59,11 +59,12 @@ void Catalogue::freeLevels() {
 
 std::vector<std::string> Catalogue::readText(const std::string& baseName) const {
     std::string dataName = catalogueName_ + "\\desc\\" + baseName + ".txt";
-    common::FileBytes text = common::readWholeFile(common::resolveCdPath(dataName, cdRoot_));
+    common::FileBytes text = common::readWholeFile(common::resolveCdPath(dataName, cdRoot_), kTextLimit);
     if (text.failure == common::ReadFailure::missing)
         throw CatalogueError("Cannot open file " + dataName);
     if (!text)
-        throw CatalogueError("Cannot read file " + dataName + " (" + common::describe(text) + ")");
+        throw CatalogueError("Cannot read file " + dataName + " (" + common::describe(text, kTextLimit) +
+                             ")");
     return common::splitLines(text.bytes);
 }
 

@@ -2,6 +2,7 @@
 
 #include "launcher/core/csv_table.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -65,6 +66,9 @@ class Catalogue {
     const std::string& authorFile() const { return authorFile_; }
     const std::string& descFile() const { return descFile_; }
     const std::string& screenFile() const { return screenFile_; }
+
+    // A few lines of author or description fill their panel: a larger file is refused.
+    static constexpr std::uintmax_t kTextLimit = 1024 * 1024;
 
   private:
     std::vector<std::string> readText(const std::string& baseName) const;

@@ -90,11 +90,12 @@ CsvContent parseCsv(std::string_view bytes) {
 }
 
 void CsvTable::open(const std::filesystem::path& file) {
-    common::FileBytes content = common::readWholeFile(file);
+    common::FileBytes content = common::readWholeFile(file, kFileLimit);
     if (content.failure == common::ReadFailure::missing || content.failure == common::ReadFailure::unreadable)
         throw CsvError("Cannot open file " + file.string() + " (" + std::strerror(content.errorNumber) + ")");
     if (!content)
-        throw CsvError("Cannot read file " + file.string() + " (" + common::describe(content) + ")");
+        throw CsvError("Cannot read file " + file.string() + " (" + common::describe(content, kFileLimit) +
+                       ")");
     assign(parseCsv(content.bytes), file.string());
 }
 

@@ -36,8 +36,10 @@ CsvContent parseCsv(std::string_view bytes);
 class CsvTable {
   public:
     // Reads the whole file and replaces the held table; the cursor becomes 0. Throws
-    // CsvError when the file cannot be read (nothing is held then).
+    // CsvError when the file cannot be read or is over kFileLimit (nothing is held then).
     void open(const std::filesystem::path& file);
+    // 255 rows of 512 bytes are all that is read; the rest of a larger file is never used.
+    static constexpr std::uintmax_t kFileLimit = 4 * 1024 * 1024;
     // Holds `content` as if read from a file named `name` (for tests and fuzzing).
     void assign(CsvContent content, std::string name = {});
     void close();

@@ -27,8 +27,11 @@ DocumentKind loadDocument(std::string_view bytes, QTextDocument& out) {
     return DocumentKind::Plain;
 }
 
-std::string readDataFile(const std::filesystem::path& file, std::string_view dataName) {
-    common::FileBytes content = common::readWholeFile(file);
+std::string readDataFile(const std::filesystem::path& file, std::string_view dataName, std::uintmax_t limit) {
+    common::FileBytes content = common::readWholeFile(file, limit);
+    if (content.failure == common::ReadFailure::tooLarge)
+        throw std::runtime_error("Cannot read file " + std::string(dataName) + " (" +
+                                 common::describe(content, limit) + ")");
     if (!content)
         throw std::runtime_error("Cannot open file " + std::string(dataName));
     return std::move(content.bytes);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,8 +20,12 @@ QString plainDocumentText(std::string_view bytes);
 // the document's default font.
 DocumentKind loadDocument(std::string_view bytes, QTextDocument& out);
 
+// Help pages may hold pictures; a text over this size is no document of the CD.
+inline constexpr std::uintmax_t kDocumentLimit = 16 * 1024 * 1024;
+
 // The whole of a file; throws std::runtime_error("Cannot open file " + dataName) when it
-// cannot be read.
-std::string readDataFile(const std::filesystem::path& file, std::string_view dataName);
+// cannot be read, and "Cannot read file " + dataName + why when it is over `limit`.
+std::string readDataFile(const std::filesystem::path& file, std::string_view dataName,
+                         std::uintmax_t limit = kDocumentLimit);
 
 } // namespace launcher::core

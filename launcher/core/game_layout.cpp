@@ -126,6 +126,16 @@ GameLayout planLayout(const fs::path& quakeFolder, const Engine& engine, const U
     return layout;
 }
 
+std::vector<fs::path> possibleGameFolders(const fs::path& quakeDir, const UserPlaces& places) {
+    std::vector<fs::path> folders{quakeDir / kOldGameFolder};
+    if (!places.home.empty())
+        for (const char* user : {".quakespasm", ".ironwail", ".darkplaces"})
+            folders.push_back(places.home / user / kGameName);
+    if (!places.dataHome.empty())
+        folders.push_back(places.ownBase() / kGameName);
+    return folders;
+}
+
 void prepareLayout(const GameLayout& layout) {
     std::error_code ec;
     switch (layout.place) {

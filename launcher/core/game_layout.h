@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace launcher::core {
 
@@ -41,6 +42,11 @@ bool namesSuitEngine(const std::filesystem::path& quakeDir, const Engine& engine
 // Steam library or a system folder is never written. A Flatpak engine is given the Quake
 // folder only when it is the engine's own data folder.
 GameLayout planLayout(const std::filesystem::path& quakeDir, const Engine& engine, const UserPlaces& places);
+
+// Every folder a layout may give the game folder for this Quake folder, whatever the
+// engine: the Quake folder's, the engines' user folders' and the launcher's base's.
+std::vector<std::filesystem::path> possibleGameFolders(const std::filesystem::path& quakeDir,
+                                                       const UserPlaces& places);
 
 // Makes what the layout needs before files are copied or the engine starts: the game
 // folder (in a Quake folder also reachable as "Grimvale") and, for the launcher's base

@@ -36,19 +36,49 @@ std::string quakeFolder(InstallSetup& setup) {
     return setup.currentQuakeDir;
 }
 
-std::string describe(const std::string& title, const std::vector<CopyFailure>& failures) {
-    std::string text = "Some files of " + title + " could not be copied: ";
-    for (size_t i = 0; i < failures.size() && i < kFailuresNamed; ++i)
-        text += (i ? "; " : "") + failures[i].path + " (" + failures[i].reason + ")";
-    if (failures.size() > kFailuresNamed)
-        text += "; and " + std::to_string(failures.size() - kFailuresNamed) + " more";
+std::string nameSome(const std::vector<std::string>& paths) {
+    std::string text;
+    for (size_t i = 0; i < paths.size() && i < kFailuresNamed; ++i)
+        text += (i ? "; " : "") + paths[i];
+    if (paths.size() > kFailuresNamed)
+        text += "; and " + std::to_string(paths.size() - kFailuresNamed) + " more";
     return text;
+}
+
+std::string describe(const std::string& title, const std::vector<CopyFailure>& failures) {
+    std::vector<std::string> named;
+    for (const auto& failure : failures)
+        named.push_back(failure.path + " (" + failure.reason + ")");
+    return "Some files of " + title + " could not be copied: " + nameSome(named);
+}
+
+// Where a recorded file really lies when that is inside `gameFolder` (a canonical path),
+// else nothing. The record's folders are resolved through every link, so neither ".." nor
+// a linked folder leads out; the file itself is not followed, since only its entry goes.
+std::optional<fs::path> insideGameFolder(const std::string& record, const fs::path& gameFolder) {
+    fs::path path(record);
+    fs::path name = path.filename();
+    if (!path.is_absolute() || name.empty() || name == "." || name == "..")
+        return std::nullopt;
+    std::error_code ec;
+    fs::path folder = fs::weakly_canonical(path.parent_path(), ec);
+    if (ec)
+        return std::nullopt;
+    auto [inGame, inFolder] =
+        std::mismatch(gameFolder.begin(), gameFolder.end(), folder.begin(), folder.end());
+    if (inGame != gameFolder.end())
+        return std::nullopt;
+    return folder / name;
 }
 
 // Where the chosen engine reads the game folder, made ready for the copy. Without an
 // engine the Quake folder is taken as a quakespasm-like engine would need it.
+UserPlaces searchPlaces(const InstallSetup& setup) {
+    return setup.search.places.value_or(UserPlaces::fromEnvironment());
+}
+
 GameLayout gameLayout(const InstallSetup& setup, const std::string& quakeDir) {
-    UserPlaces places = setup.search.places.value_or(UserPlaces::fromEnvironment());
+    UserPlaces places = searchPlaces(setup);
     std::optional<QuakeSetup> chosen = resolveQuakeSetup(quakeDir, setup.search.settingsFile, places);
     GameLayout layout = chosen ? chosen->layout : planLayout(quakeDir, Engine{}, places);
     try {
@@ -126,7 +156,6 @@ bool install(InstallSetup& setup, const std::string& title) {
         }
         SettingsStore store = SettingsStore::open(setup.search.settingsFile);
         store.writeString(title, "LevelFileName", levelName);
-        store.writeString(title, "GameFolder", layout.gameDir.string()); // where its files went
         store.release();
     }
     ui.setStatus("");
@@ -146,17 +175,38 @@ void uninstall(InstallSetup& setup, const std::string& title) {
     setup.catalogue.showLevel(title, setup.view);
     ui.repaint();
     ProgressStepper stepper(ui);
+    // The game folder is where the engine of the day read it: in the Quake folder, an
+    // engine's user folder or the launcher's base.
+    std::vector<fs::path> games;
+    for (const fs::path& folder : possibleGameFolders(setup.currentQuakeDir, searchPlaces(setup))) {
+        std::error_code ec;
+        fs::path game = fs::weakly_canonical(folder, ec);
+        if (!ec && !game.empty())
+            games.push_back(game);
+    }
+    std::vector<std::string> outside;
     for (unsigned n = 1;; ++n) {
         std::string file = store.readString(title, "File" + std::to_string(n));
         if (file.empty())
             break;
-        ::unlink(file.c_str()); // a file already gone changes nothing
+        // A damaged or edited store may name any file: only the game folder's are removed.
+        std::optional<fs::path> inside;
+        for (size_t i = 0; i < games.size() && !inside; ++i)
+            inside = insideGameFolder(file, games[i]);
+        if (inside)
+            ::unlink(inside->c_str()); // a file already gone changes nothing
+        else
+            outside.push_back(file);
         stepper.step();
     }
     store.deleteSection(title);
     ui.setStatus("");
     ui.setProgress(0);
     store.release();
+    if (!outside.empty())
+        throw InstallError("Files recorded for " + title + " lie outside the game folder " +
+                           (games.empty() ? std::string() : games.front().string()) +
+                           " and were left alone: " + nameSome(outside));
 }
 
 } // namespace launcher::core

@@ -48,8 +48,9 @@ struct InstallSetup {
 // CatalogueError, CsvError, SettingsError.
 bool install(InstallSetup& setup, const std::string& title);
 
-// Deletes every recorded file of the level (failures ignored) and its section. Does
-// nothing when no Quake folder is found.
+// Deletes every recorded file of the level that lies in the game folder (failures
+// ignored) and its section. A recorded file anywhere else is left alone and named in the
+// InstallError thrown at the end. Does nothing when no Quake folder is found.
 void uninstall(InstallSetup& setup, const std::string& title);
 
 // The game folder "Grimvale" in `quakeDir`, reachable also as "grimvale" (the name Quake

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -21,40 +24,26 @@ std::string lowerAscii(std::string name) {
     return name;
 }
 
+// The names the entries of one folder get in the copy: each in lower case, unless another
+// entry already has that name (then it keeps its own), so no file overwrites another.
+std::vector<std::string> copiedNames(const std::vector<common::FolderEntry>& entries) {
+    std::set<std::string> taken;
+    for (const auto& entry : entries)
+        if (entry.name == lowerAscii(entry.name))
+            taken.insert(entry.name);
+    std::vector<std::string> names;
+    for (const auto& entry : entries) {
+        std::string lower = lowerAscii(entry.name);
+        bool own = lower == entry.name || taken.count(lower);
+        names.push_back(own ? entry.name : lower);
+        taken.insert(names.back());
+    }
+    return names;
+}
+
 std::string reason(const char* what, int error) {
     return std::string(what) + ": " + std::strerror(error);
 }
-
-// The "File<n>" records of one folder, written in one go when the folder is done (also
-// when an error unwinds through it). Opening the store for the flush, not around the
-// recursion, keeps a subfolder's records from being overwritten by a stale copy.
-class FolderRecords {
-  public:
-    FolderRecords(const fs::path& file, const std::string& title) : file_(file), title_(title) {}
-    FolderRecords(const FolderRecords&) = delete;
-    FolderRecords& operator=(const FolderRecords&) = delete;
-    ~FolderRecords() {
-        try {
-            flush();
-        } catch (...) {
-        }
-    }
-    void add(unsigned number, std::string path) { values_.emplace_back(number, std::move(path)); }
-    void flush() {
-        if (values_.empty())
-            return;
-        SettingsStore store = SettingsStore::open(file_);
-        for (const auto& [number, path] : values_)
-            store.writeString(title_, "File" + std::to_string(number), path);
-        values_.clear();
-        store.release();
-    }
-
-  private:
-    const fs::path& file_;
-    const std::string& title_;
-    std::vector<std::pair<unsigned, std::string>> values_;
-};
 
 } // namespace
 
@@ -65,37 +54,83 @@ LevelCopy::LevelCopy(fs::path settingsFile, std::string title, Feedback& ui)
 LevelCopy::~LevelCopy() = default;
 
 void LevelCopy::installFiles(const std::string& source, const std::string& destination) {
-    stepper_.step();
-    std::error_code ec;
-    fs::create_directories(destination, ec); // a failure shows up as the files that cannot be created
-    FolderRecords records(settingsFile_, title_);
-    // Entries by name, so that the numbering is repeatable. Links are copied as the files
-    // they point to; a link to a folder is not followed.
+    std::vector<Step> steps;
+    plan(source, destination, steps);
+    recordDestinations(steps);
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case Step::folderStart: {
+            stepper_.step();
+            std::error_code ec;
+            fs::create_directories(step.destination, ec); // a failure shows as the files not created
+            if (!step.failure.empty())
+                failures_.push_back({step.source + "/", step.failure});
+            break;
+        }
+        case Step::file:
+            if (std::string failure = copyFile(step.source, step.destination); !failure.empty())
+                failures_.push_back({step.destination, std::move(failure)});
+            stepper_.step();
+            break;
+        case Step::folderEnd:
+            stepper_.step();
+            break;
+        }
+    }
+}
+
+// The walk of the source tree, depth first with the entries by name, so that the numbering
+// is repeatable. A link is copied as the file it points to; a link to a folder is never
+// followed.
+void LevelCopy::plan(const std::string& source, const std::string& destination, std::vector<Step>& steps) {
+    steps.push_back({Step::folderStart, source, destination, {}});
     std::vector<common::FolderEntry> entries;
     if (!common::listFolder(source, entries))
-        failures_.push_back({source + "/", reason("cannot read the folder", errno)});
-    for (const auto& entry : entries) {
-        // Engines on Linux open their files by lower-case names; a copied CD may have
-        // only upper-case ones (MAPS/KEEP1.BSP).
-        std::string from = source + "/" + entry.name, to = destination + "/" + lowerAscii(entry.name);
+        steps.back().failure = reason("cannot read the folder", errno);
+    // Engines on Linux open their files by lower-case names; a copied CD may have only
+    // upper-case ones (MAPS/KEEP1.BSP).
+    const std::vector<std::string> names = copiedNames(entries);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        std::string from = source + "/" + entry.name, to = destination + "/" + names[i];
         if (entry.type == common::EntryType::folder) {
-            installFiles(from, to);
+            plan(from, to, steps);
+            steps.push_back({Step::folderEnd, from, to, {}});
         } else {
-            std::string failure = copyFile(from, to);
-            records.add(++counter_, to);
-            if (!failure.empty())
-                failures_.push_back({to, std::move(failure)});
+            steps.push_back({Step::file, std::move(from), std::move(to), {}});
         }
-        stepper_.step();
     }
-    records.flush();
+}
+
+// Every destination is on record before the first byte is copied: a launcher killed in the
+// middle of the copy leaves no file that an uninstall would not remove.
+void LevelCopy::recordDestinations(const std::vector<Step>& steps) {
+    std::optional<SettingsStore> store;
+    for (const Step& step : steps) {
+        if (step.kind != Step::file)
+            continue;
+        if (!store)
+            store.emplace(SettingsStore::open(settingsFile_));
+        store->writeString(title_, "File" + std::to_string(++counter_), step.destination);
+    }
+    if (store)
+        store->release();
 }
 
 // Copies one file through the buffer; the empty text on success, else why it failed.
 std::string LevelCopy::copyFile(const std::string& source, const std::string& destination) {
-    common::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only regular files are read: a pipe would wait for a writer forever and a device such
+    // as /dev/zero never ends. A link counts as what it points to.
+    struct stat st {};
+    if (::stat(source.c_str(), &st) != 0)
+        return reason("cannot open the source", errno);
+    if (!S_ISREG(st.st_mode))
+        return "not a regular file";
+    common::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (in.get() < 0)
         return reason("cannot open the source", errno);
+    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) // replaced since the check
+        return "not a regular file";
     common::UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (out.get() < 0)
         return reason("cannot create the file", errno);

@@ -14,11 +14,14 @@ struct CopyFailure {
     std::string reason;
 };
 
-// The copy of one level's folder tree (InstallFiles), every name in lower case: every file goes through one
+// The copy of one level's folder tree (InstallFiles), names in lower case where no other
+// entry of the folder has that name already: every file goes through one
 // 32,000-byte buffer, takes the next number of this copy and is recorded as "File<n>" =
-// its destination path in the level's section. The settings store is opened and written
-// once per folder. A file that cannot be copied completely is recorded all the same (an
-// uninstall then removes what arrived) and listed in failures(); the copy goes on.
+// its destination path in the level's section. The source tree is read first and every
+// destination recorded in one write to the settings store before anything is copied. A
+// file that cannot be copied completely stays recorded (an uninstall then removes what
+// arrived) and is listed in failures(); the copy goes on. Only regular files (and links to
+// them) are copied: a pipe, device, socket or link to a folder is a failed file.
 class LevelCopy {
   public:
     LevelCopy(std::filesystem::path settingsFile, std::string title, Feedback& ui);
@@ -28,12 +31,21 @@ class LevelCopy {
     void installFiles(const std::string& source, const std::string& destination);
 
     const std::vector<CopyFailure>& failures() const { return failures_; }
-    unsigned filesCopied() const { return counter_; }
+    unsigned filesCopied() const { return counter_; } // tried, also those that failed
 
     static constexpr size_t kBufferSize = 32000;
     static constexpr size_t kDirectPiece = 32 * kBufferSize;
 
   private:
+    struct Step {
+        enum Kind { folderStart, file, folderEnd } kind;
+        std::string source;
+        std::string destination;
+        std::string failure; // folderStart: why the folder could not be read
+    };
+
+    void plan(const std::string& source, const std::string& destination, std::vector<Step>& steps);
+    void recordDestinations(const std::vector<Step>& steps);
     std::string copyFile(const std::string& source, const std::string& destination);
 
     std::filesystem::path settingsFile_;

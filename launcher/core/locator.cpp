@@ -7,7 +7,9 @@
 #include "launcher/core/text.h"
 
 #include <cstdlib>
+#include <set>
 #include <sys/stat.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +31,22 @@ bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+// The folders entered so far, by identity: a bind mount or a looping network folder shows
+// the same folder under another path, and its tree is walked once only.
+class EnteredFolders {
+  public:
+    // False when `folder` was entered before.
+    bool enter(const std::string& folder) {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0)
+            return true; // it lists as empty anyway
+        return entered_.emplace(st.st_dev, st.st_ino).second;
+    }
+
+  private:
+    std::set<std::pair<dev_t, ino_t>> entered_;
+};
 
 struct Listing {
     bool hasQuakeExe = false;
@@ -115,14 +133,17 @@ std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch
         if (!pending.empty()) {
             current = pending.front();
             pending.erase(pending.begin());
+            EnteredFolders entered;
             for (;;) {
-                Listing listing = list(current);
-                if (listing.hasQuakeExe || listing.hasPak0) {
-                    found = listing.hasId1;
-                } else {
-                    stepper.step();
-                    for (auto& name : listing.subfolders)
-                        pending.push_back(current + name + '/');
+                if (entered.enter(current)) {
+                    Listing listing = list(current);
+                    if (listing.hasQuakeExe || listing.hasPak0) {
+                        found = listing.hasId1;
+                    } else {
+                        stepper.step();
+                        for (auto& name : listing.subfolders)
+                            pending.push_back(current + name + '/');
+                    }
                 }
                 bool ended = found || pending.empty();
                 if (!ended) {

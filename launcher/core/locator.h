@@ -30,7 +30,8 @@ std::vector<std::string> defaultSearchRoots();
 // matched without regard to case) or the empty text. `currentQuakeDir` (the folder
 // remembered in this run) or the stored "QuakeDir" is taken at once when it holds a file
 // "quake.exe" or still is a Quake folder; otherwise the known places are probed and the
-// roots are walked depth-first, never entering hidden folders or symbolic links. A
+// roots are walked depth-first, never entering hidden folders or symbolic links, nor a
+// folder already entered under another path (a bind mount, a looping network folder). A
 // registered Quake wins over a shareware one found first. "QuakeDir" is stored at the end
 // of every search. The caller keeps the result in its CurrentQuakeDir.
 std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch& search, Feedback& ui);

@@ -14,8 +14,11 @@ common::LaunchRequest quakeLaunch(const std::string& quakeDir, const std::string
         program = folder / "quake.exe";
     std::vector<std::string> arguments{"-game", "grimvale"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-    arguments.push_back("+map");
-    arguments.push_back(mapName);
+    // Without a map Quake starts at its own menu; an empty word after "+map" would be an error.
+    if (!mapName.empty()) {
+        arguments.push_back("+map");
+        arguments.push_back(mapName);
+    }
     return {program, arguments, folder};
 }
 

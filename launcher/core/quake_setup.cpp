@@ -20,6 +20,20 @@ void storeEngineChoice(const fs::path& settingsFile, const std::string& choice) 
     store.release();
 }
 
+std::string rememberEngineChoice(const fs::path& settingsFile, const std::string& choice,
+                                 const UserPlaces& places) {
+    std::string stored = choice;
+    if (!choice.empty()) {
+        if (!engineFromChoice(choice, places))
+            return "no Quake engine at '" + choice + "'";
+        // A path is kept as the user meant it from the folder they were in.
+        if (choice.find('/') != std::string::npos && !choice.starts_with("flatpak:"))
+            stored = fs::absolute(choice).lexically_normal().string();
+    }
+    storeEngineChoice(settingsFile, stored);
+    return {};
+}
+
 std::optional<QuakeSetup> resolveQuakeSetup(const std::string& quakeDir, const fs::path& settingsFile,
                                             const UserPlaces& places) {
     if (quakeDir.empty())

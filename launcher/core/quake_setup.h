@@ -25,6 +25,11 @@ std::string storedEngineChoice(const std::filesystem::path& settingsFile);
 // Stores the user's choice of engine (a path, or flatpak:APP.ID); empty forgets it.
 void storeEngineChoice(const std::filesystem::path& settingsFile, const std::string& choice);
 
+// The user's --engine: stored (a path made absolute) when an engine is there; the empty
+// choice forgets the stored one. Returns why it was refused, or the empty text.
+std::string rememberEngineChoice(const std::filesystem::path& settingsFile, const std::string& choice,
+                                 const UserPlaces& places);
+
 // The setup for a Quake folder found by the search; nothing when no engine can run it.
 std::optional<QuakeSetup> resolveQuakeSetup(const std::string& quakeDir,
                                             const std::filesystem::path& settingsFile,

@@ -2,12 +2,14 @@
 
 #include "common/files.h"
 #include "common/text.h"
+#include "launcher/core/ini_text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -24,53 +26,6 @@ std::string foldedName(std::string_view name) {
 
 bool sameName(std::string_view a, std::string_view b) {
     return common::equalsIgnoringAsciiCase(a, b);
-}
-
-// Escapes what would change the meaning of a line: the escape itself, line breaks and
-// other controls, blanks at either end (readers trim them), and the characters the
-// line's structure uses (`special`). Bytes from 0x80 up are written as they are.
-std::string escape(std::string_view text, std::string_view special) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        bool edgeBlank = (c == ' ' || c == '\t') && (i == 0 || i + 1 == text.size());
-        if (c == '\\' || c < 0x20 || c == 0x7F || edgeBlank ||
-            special.find(char(c)) != std::string_view::npos) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-std::string unescape(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
-            int hi = hexDigit(text[i + 2]), lo = hexDigit(text[i + 3]);
-            if (hi >= 0 && lo >= 0) {
-                out += char(hi * 16 + lo);
-                i += 3;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 std::string_view trim(std::string_view s) {
@@ -124,6 +79,8 @@ void replaceAtomically(const fs::path& file, const std::string& bytes) {
 namespace ini {
 
 std::vector<SettingsStore::Section> parse(std::string_view bytes) {
+    // A file without the mark was written before the store was UTF-8: its bytes are the texts.
+    const TextEncoding encoding = bytes.starts_with(kUtf8Mark) ? TextEncoding::utf8 : TextEncoding::bytes;
     std::vector<SettingsStore::Section> sections;
     SettingsStore::Section* current = nullptr;
     std::unordered_map<std::string, size_t> positions;
@@ -142,7 +99,8 @@ std::vector<SettingsStore::Section> parse(std::string_view bytes) {
             continue;
         if (line.front() == '[') {
             // A cut-off header ("[Tit") opens nothing: its values cannot be placed.
-            current = line.back() == ']' ? sectionNamed(unescape(line.substr(1, line.size() - 2))) : nullptr;
+            current = line.back() == ']' ? sectionNamed(unescape(line.substr(1, line.size() - 2), encoding))
+                                         : nullptr;
             // Names already in the section, so that a large section reads in linear time.
             positions.clear();
             for (size_t i = 0; current && i < current->values.size(); ++i)
@@ -152,8 +110,8 @@ std::vector<SettingsStore::Section> parse(std::string_view bytes) {
         size_t eq = line.find('=');
         if (!current || eq == std::string_view::npos)
             continue;
-        std::string name = unescape(trim(line.substr(0, eq)));
-        std::string text = unescape(trim(line.substr(eq + 1)));
+        std::string name = unescape(trim(line.substr(0, eq)), encoding);
+        std::string text = unescape(trim(line.substr(eq + 1)), encoding);
         auto [at, added] = positions.try_emplace(foldedName(name), current->values.size());
         if (!added)
             current->values[at->second].text = std::move(text);
@@ -166,8 +124,7 @@ std::vector<SettingsStore::Section> parse(std::string_view bytes) {
 std::string serialize(const std::vector<SettingsStore::Section>& sections) {
     std::string out;
     for (const auto& section : sections) {
-        if (!out.empty())
-            out += '\n';
+        out += out.empty() ? std::string(kUtf8Mark) : std::string("\n");
         out += '[' + escape(section.name, "[]") + "]\n";
         for (const auto& value : section.values)
             out += escape(value.name, "=[;#") + '=' + escape(value.text, "") + '\n';
@@ -177,16 +134,29 @@ std::string serialize(const std::vector<SettingsStore::Section>& sections) {
 
 } // namespace ini
 
+fs::path SettingsStore::defaultFileFor(std::string_view configHome, std::string_view home,
+                                       const fs::path& currentFolder) {
+    fs::path base = !configHome.empty() ? fs::path(configHome)
+                                        : fs::path(home.empty() ? std::string_view(".") : home) / ".config";
+    return (currentFolder / base / "Corvantis" / "Grimvale.ini").lexically_normal();
+}
+
 fs::path SettingsStore::defaultFile() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    fs::path base;
-    if (config && *config) {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home && *home ? home : ".") / ".config";
-    }
-    return base / "Corvantis" / "Grimvale.ini";
+    // Fixed at the first use: running Quake changes the current folder, and a relative path
+    // would then name a settings file inside the Quake folder.
+    static const fs::path file = [] {
+        auto variable = [](const char* name) {
+            const char* value = std::getenv(name);
+            return std::string(value ? value : "");
+        };
+        std::string home = variable("HOME");
+        if (home.empty())
+            if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+                home = user->pw_dir;
+        std::error_code ec;
+        return defaultFileFor(variable("XDG_CONFIG_HOME"), home, fs::current_path(ec));
+    }();
+    return file;
 }
 
 SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {}
@@ -200,12 +170,16 @@ SettingsStore::SettingsStore(SettingsStore&& other) noexcept
 
 SettingsStore SettingsStore::open(const fs::path& file) {
     SettingsStore store(file);
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        store.sections_ = ini::parse(common::readWholeFile(file).bytes);
-    } else {
+    common::FileBytes content = common::readWholeFile(file, kFileLimit);
+    if (content) {
+        store.sections_ = ini::parse(content.bytes);
+    } else if (content.failure == common::ReadFailure::missing) {
         // Opening creates the store, as opening a registry key does.
         replaceAtomically(file, {});
+    } else {
+        // Taking it for empty would replace every record in it at the next write.
+        throw SettingsError("Cannot read settings file " + file.string() + ": " +
+                            common::describe(content, kFileLimit));
     }
     return store;
 }

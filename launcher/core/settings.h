@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -23,11 +24,21 @@ class SettingsStore {
         std::vector<Value> values;
     };
 
-    // $XDG_CONFIG_HOME/Corvantis/Grimvale.ini, ~/.config when XDG_CONFIG_HOME is unset.
+    // $XDG_CONFIG_HOME/Corvantis/Grimvale.ini, ~/.config when XDG_CONFIG_HOME is unset,
+    // as an absolute path fixed at the first call.
     static std::filesystem::path defaultFile();
+    // The same for these values of the variables (empty: unset), a relative one taken
+    // from `currentFolder`.
+    static std::filesystem::path defaultFileFor(std::string_view configHome, std::string_view home,
+                                                const std::filesystem::path& currentFolder);
+
+    // Far above any real store: a level of a thousand files records some 100 KiB.
+    static constexpr std::uintmax_t kFileLimit = 16 * 1024 * 1024;
 
     // Opens the store, creating an empty file when there is none. A damaged file never
-    // stops this: every line that can still be read is kept.
+    // stops this: every line that can still be read is kept. A file that is there but
+    // cannot be read (no permission, not a regular file, over kFileLimit) throws
+    // SettingsError and is left as it is.
     static SettingsStore open(const std::filesystem::path& file = defaultFile());
 
     SettingsStore(SettingsStore&& other) noexcept;

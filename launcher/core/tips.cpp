@@ -83,7 +83,10 @@ std::string chooseTip(double r, const fs::path& tipsFile) {
     std::error_code ec;
     if (!fs::is_directory(tipsFile.parent_path().empty() ? fs::path(".") : tipsFile.parent_path(), ec))
         throw TipsError("Invalid filename");
-    common::FileBytes bytes = common::readWholeFile(tipsFile);
+    common::FileBytes bytes = common::readWholeFile(tipsFile, kTipsFileLimit);
+    if (bytes.failure == common::ReadFailure::tooLarge)
+        throw TipsError("Cannot read file " + tipsFile.string() + " (" +
+                        common::describe(bytes, kTipsFileLimit) + ")");
     if (!bytes)
         throw TipsError("File not found");
     return chooseTipIn(bytes.bytes, r);

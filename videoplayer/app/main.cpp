@@ -1,4 +1,5 @@
 // reelix [/2|/3|/4] [/fullscreen] FILE: plays one video and ends when it has stopped.
+#include "common/programs.h"
 #include "videoplayer/app/play_video.h"
 #include "videoplayer/core/command_line.h"
 #include "videoplayer/dialogs/program_icon.h"
@@ -14,12 +15,12 @@ constexpr int kNoFile = 2;
 } // namespace
 
 int main(int argc, char** argv) {
+    // Also picks XWayland under Wayland: the engine draws into X11 windows.
+    if (const auto status = common::startProgram(argc, argv, common::programs::videoPlayer()))
+        return *status;
     const videoplayer::core::Options options = videoplayer::core::parseCommandLine({argv + 1, argv + argc});
     if (options.file.empty())
         return kNoFile;
-    // The engine draws into X11 windows: under Wayland the player runs through XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
     // Qt sees no arguments, so a video named like one of its options stays the video.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);

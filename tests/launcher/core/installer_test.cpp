@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace launcher::core;
@@ -177,6 +182,148 @@ TEST_F(InstallerTest, UncopiedFilesAreNamedAndLevelStaysAvailable) {
     uninstall(setup, "Keep");
     EXPECT_FALSE(fs::exists(game("maps/z.txt")));
     EXPECT_TRUE(files("Keep").empty());
+}
+
+// Files of the game folder's maps, as paths.
+Strings filesBelow(const fs::path& folder) {
+    Strings out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (!it->is_directory())
+            out.push_back(it->path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The launcher killed while a file is half copied: every file already on disk is on record,
+// so an uninstall leaves nothing behind.
+TEST_F(InstallerTest, KilledMidCopyLeavesEveryCopiedFileRecorded) {
+    struct KillDuringBigFile : RecordingFeedback {
+        fs::path watched;
+        void setProgress(int p) override {
+            if (fs::exists(watched))
+                ::raise(SIGKILL);
+            RecordingFeedback::setProgress(p);
+        }
+    } killer;
+    killer.watched = game("maps/sub/b.bsp");
+    currentQuakeDir = quake.string() + "/";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstallSetup killing{catalogue, view, killer, currentQuakeDir, setup.search, setup.freeSpace};
+        install(killing, "Keep");
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    Strings onDisk = filesBelow(game("maps"));
+    ASSERT_FALSE(onDisk.empty());
+    Strings recorded = files("Keep");
+    for (const auto& file : onDisk)
+        EXPECT_TRUE(std::find(recorded.begin(), recorded.end(), file) != recorded.end())
+            << file << " is not on record";
+    EXPECT_EQ(recorded.size(), 4u); // the whole level, also what was not reached
+    EXPECT_EQ(value("Keep", "LevelFileName"), "");
+    uninstall(setup, "Keep");
+    EXPECT_EQ(filesBelow(game("maps")), Strings{});
+}
+
+// Only regular files are read: a pipe would wait forever and a device may never end. Each
+// is a failed file; a link to a regular file is copied as that file.
+TEST_F(InstallerTest, OnlyRegularFilesAreCopied) {
+    fs::path level = cd / "levels" / "Keep";
+    ASSERT_EQ(::mkfifo((level / "pipe.bsp").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", level / "device.bsp");
+    fs::create_directory_symlink(level / "sub", level / "folderlink");
+    fs::create_symlink(level / "a.bsp", level / "alias.bsp");
+    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string socketPath = (level / "socket.bsp").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(sock);
+
+    currentQuakeDir = quake.string() + "/";
+    std::string message;
+    ::alarm(10); // reading the pipe would hang here
+    try {
+        install(setup, "Keep");
+    } catch (const IncompleteCopyError& e) {
+        message = e.what();
+    }
+    ::alarm(0);
+    for (auto name : {"pipe.bsp", "device.bsp", "folderlink", "socket.bsp"}) {
+        EXPECT_NE(message.find(game("maps/") + name + " (not a regular file)"), std::string::npos)
+            << name << " in: " << message;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(game("maps/") + name))) << name;
+    }
+    EXPECT_EQ(message.find("alias.bsp"), std::string::npos) << message;
+    EXPECT_EQ(fs::symlink_status(game("maps/alias.bsp")).type(), fs::file_type::regular);
+    EXPECT_EQ(readFile(game("maps/alias.bsp")), "aaa");
+    EXPECT_EQ(readFile(game("maps/sub/b.bsp")), std::string(70000, 'b'));
+}
+
+// A damaged or edited store can name any file: uninstall removes only what lies in the game
+// folder and names the rest.
+TEST_F(InstallerTest, UninstallLeavesRecordsOutsideTheGameFolderAlone) {
+    currentQuakeDir = quake.string() + "/";
+    ASSERT_TRUE(install(setup, "Keep"));
+    fs::path outside = dir.path() / "outside";
+    writeFile(outside / "passwd", "root");
+    writeFile(outside / "victim.bsp", "v");
+    writeFile(quake / "id1" / "pak0.pak", "pak");
+    fs::create_directory_symlink(outside, game("maps/escape"));
+    const Strings foreign = {
+        (outside / "passwd").string(),          "../../outside/passwd",
+        game("maps/escape/victim.bsp"),         game("maps/../../id1/pak0.pak"),
+        game("maps/sub/../../../id1/pak0.pak"), game(""),
+    };
+    {
+        SettingsStore store = SettingsStore::open(settings);
+        unsigned n = 4;
+        for (const auto& record : foreign)
+            store.writeString("Keep", "File" + std::to_string(++n), record);
+        store.release();
+    }
+    std::string message;
+    try {
+        uninstall(setup, "Keep");
+    } catch (const InstallError& e) {
+        message = e.what();
+    }
+    for (const auto& record : foreign)
+        EXPECT_NE(message.find(record), std::string::npos) << record << " not named in: " << message;
+    EXPECT_EQ(readFile(outside / "passwd"), "root");
+    EXPECT_EQ(readFile(outside / "victim.bsp"), "v");
+    EXPECT_EQ(readFile(quake / "id1" / "pak0.pak"), "pak");
+    EXPECT_TRUE(fs::is_directory(game("")));
+    // The level's own files went, and so did its section.
+    for (auto f : {"maps/a.bsp", "maps/sub/b.bsp", "maps/sub/c.wav", "maps/z.txt"})
+        EXPECT_FALSE(fs::exists(game(f))) << f;
+    EXPECT_TRUE(files("Keep").empty());
+    EXPECT_EQ(ui.status(), "");
+}
+
+// Records reached through the lower-case name or a game folder that is itself a link are
+// still the game folder's.
+TEST_F(InstallerTest, UninstallThroughTheGameFoldersOtherName) {
+    writeFile(quake / "grimvale" / "pak0.pak", "p"); // "Grimvale" then links to "grimvale"
+    currentQuakeDir = quake.string() + "/";
+    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(fs::is_symlink(quake / "Grimvale"));
+    {
+        SettingsStore store = SettingsStore::open(settings);
+        store.writeString("Keep", "File5", (quake / "grimvale" / "maps" / "z.txt").string());
+        store.release();
+    }
+    EXPECT_NO_THROW(uninstall(setup, "Keep"));
+    EXPECT_EQ(filesBelow(quake / "grimvale" / "maps"), Strings{});
+    EXPECT_EQ(readFile(quake / "grimvale" / "pak0.pak"), "p");
 }
 
 TEST_F(InstallerTest, GameFolderJoinsExistingLowerCaseFolder) {

@@ -68,7 +68,8 @@ TEST_F(LinuxQuakeTest, RememberedFolderStaysWhileItQualifies) {
     quakeData(dir.path() / "mine", "id1", {"pak0.pak"});
     EXPECT_EQ(searchForQuake(dir.folder("mine"), {settings, {}, "", places}, ui), dir.folder("mine"));
     fs::remove(dir.path() / "mine/id1/pak0.pak");
-    EXPECT_EQ(searchForQuake(dir.folder("mine"), {settings, {}, "", places}, ui), (home / "Quake").string() + "/");
+    EXPECT_EQ(searchForQuake(dir.folder("mine"), {settings, {}, "", places}, ui),
+              (home / "Quake").string() + "/");
 }
 
 class LinuxInstallTest : public LinuxQuakeTest {
@@ -78,11 +79,11 @@ class LinuxInstallTest : public LinuxQuakeTest {
     Catalogue catalogue{cd};
     std::string currentQuakeDir;
     std::vector<std::string> spaceAskedFor;
-    InstallSetup setup{catalogue, view, ui, currentQuakeDir, {settings, {}, "", places},
-                       [this](const std::string& folder) {
-                           spaceAskedFor.push_back(folder);
-                           return std::optional<uint64_t>(uint64_t(1) << 40);
-                       }};
+    InstallSetup setup{
+        catalogue, view, ui, currentQuakeDir, {settings, {}, "", places}, [this](const std::string& folder) {
+            spaceAskedFor.push_back(folder);
+            return std::optional<uint64_t>(uint64_t(1) << 40);
+        }};
 
     void SetUp() override {
         // A CD copied with upper-case names only.
@@ -107,11 +108,11 @@ TEST_F(LinuxInstallTest, SteamQuakeGetsTheLevelInTheOwnBaseInLowerCase) {
     engineOnPath("quakespasm");
     ASSERT_TRUE(install(setup, "Keep")) << ui.status();
     fs::path game = places.ownBase() / "grimvale";
-    EXPECT_EQ(records(), (Strings{(game / "maps/keep1.bsp").string(), (game / "maps/textures/stone.wad").string()}));
+    EXPECT_EQ(records(),
+              (Strings{(game / "maps/keep1.bsp").string(), (game / "maps/textures/stone.wad").string()}));
     EXPECT_EQ(readFile(game / "maps/keep1.bsp"), "bsp");
     EXPECT_EQ(fs::read_symlink(places.ownBase() / "id1/pak1.pak"), quake / "Id1/PAK1.PAK");
     EXPECT_EQ(spaceAskedFor, (Strings{game.string() + "/"}));
-    EXPECT_EQ(SettingsStore::open(settings).readString("Keep", "GameFolder"), game.string());
     // Nothing was written in Steam's folder.
     std::vector<common::FolderEntry> entries;
     ASSERT_TRUE(common::listFolder(quake, entries));
@@ -151,6 +152,20 @@ TEST_F(LinuxInstallTest, TheUsersEngineChoiceIsStoredAndDecides) {
     storeEngineChoice(settings, (dir.path() / "bin/darkplaces").string());
     EXPECT_EQ(storedEngineChoice(settings), (dir.path() / "bin/darkplaces").string());
     EXPECT_EQ(chosen(), "darkplaces");
+}
+
+TEST_F(LinuxInstallTest, AnEngineOptionIsCheckedThenRemembered) {
+    engineOnPath("ironwail");
+    EXPECT_EQ(rememberEngineChoice(settings, (dir.path() / "missing").string(), places),
+              "no Quake engine at '" + (dir.path() / "missing").string() + "'");
+    EXPECT_EQ(storedEngineChoice(settings), "");
+    EXPECT_EQ(rememberEngineChoice(settings, (dir.path() / "bin/../bin/ironwail").string(), places), "");
+    EXPECT_EQ(storedEngineChoice(settings), (dir.path() / "bin/ironwail").string());
+    EXPECT_EQ(rememberEngineChoice(settings, "ironwail", places),
+              ""); // a name stays a name: found on the PATH
+    EXPECT_EQ(storedEngineChoice(settings), "ironwail");
+    EXPECT_EQ(rememberEngineChoice(settings, "", places), ""); // forgets
+    EXPECT_EQ(storedEngineChoice(settings), "");
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace launcher::core;
 using namespace launcher::core::testing;
@@ -71,6 +75,41 @@ TEST_F(LocatorTest, HiddenFoldersAndLinksAreNotEntered) {
     fs::create_directory_symlink(dir.path() / "root", dir.path() / "root" / "sub" / "loop");
     fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "root" / "link");
     EXPECT_EQ(searchForQuake("", search({"root"}), ui), "");
+}
+
+// A bind mount shows the root again below itself. Walked last name first, the loop would be
+// reached before "a" and Quake found through it; the walk knows the folder and passes it by.
+// The mount lives in a private namespace of a child process.
+TEST_F(LocatorTest, AFolderMountedInsideItselfIsWalkedOnce) {
+    fs::path root = dir.path() / "root";
+    makeQuake(root / "a");
+    fs::create_directories(root / "z" / "loop");
+    fs::path answer = dir.path() / "answer";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool isolated = ::unshare(CLONE_NEWNS) == 0;
+        if (!isolated) {
+            // Without root: a user namespace of our own grants the mount.
+            std::string uid = std::to_string(::getuid()), gid = std::to_string(::getgid());
+            isolated = ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+            std::ofstream("/proc/self/setgroups") << "deny";
+            std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+            std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+        }
+        if (!isolated || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(root.c_str(), (root / "z" / "loop").c_str(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(77);
+        std::ofstream(answer) << searchForQuake("", search({"root"}), ui);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no private mount namespace here";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(answer), dir.folder("root/a"));
 }
 
 TEST_F(LocatorTest, RememberedFolderTakenAtOnceEvenWithoutId1) {

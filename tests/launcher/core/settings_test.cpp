@@ -1,10 +1,14 @@
 #include "launcher/core/settings.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -81,6 +85,94 @@ TEST_F(SettingsTest, ValuesKeepEveryByte) {
     auto reread = SettingsStore::open(file);
     for (size_t i = 0; i < std::size(values); ++i)
         EXPECT_EQ(reread.readString("S", "v" + std::to_string(i), "absent"), values[i]) << i;
+}
+
+bool isUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size())).toUtf8() ==
+           QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// Titles are Windows-1252 bytes; the file holds their characters as UTF-8, and the five bytes
+// that are no character as escapes.
+TEST_F(SettingsTest, TheFileIsUtf8AndTitlesComeBackAsTheirBytes) {
+    const std::string angstrom = "\xC5ngstr\xF6m";
+    std::string everyHighByte;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        everyHighByte += char(c);
+    {
+        auto store = SettingsStore::open(file);
+        store.writeString(angstrom, "LevelFileName", "\x80uro \x93quoted\x94");
+        store.writeString(everyHighByte, everyHighByte, everyHighByte);
+        store.release();
+    }
+    const std::string text = contents();
+    EXPECT_TRUE(isUtf8(text)) << text;
+    EXPECT_NE(text.find("[\xC3\x85ngstr\xC3\xB6m]"), std::string::npos) << text;
+    EXPECT_NE(text.find("=\xE2\x82\xACuro \xE2\x80\x9Cquoted\xE2\x80\x9D"), std::string::npos) << text;
+    for (const char* escaped : {"\\x81", "\\x8D", "\\x8F", "\\x90", "\\x9D"})
+        EXPECT_NE(text.find(escaped), std::string::npos) << escaped;
+    auto reread = SettingsStore::open(file);
+    EXPECT_EQ(reread.readString(angstrom, "LevelFileName"), "\x80uro \x93quoted\x94");
+    EXPECT_EQ(reread.readString(everyHighByte, everyHighByte), everyHighByte);
+    ASSERT_EQ(reread.sections().size(), 2u);
+    EXPECT_EQ(reread.sections()[0].name, angstrom);
+}
+
+// A file written before the store was UTF-8 holds the bytes themselves, also where they
+// happen to form UTF-8 ("\xC3\xA9" is the two letters "Ã©" there). It reads as it always did
+// and is UTF-8 from its next write on.
+TEST_F(SettingsTest, AFileOfRawBytesIsStillRead) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        << "[Caf\xE9]\nLevelFileName=gv1\nFile1=/q/Grimvale/maps/\xC3\xA9.bsp\n";
+    {
+        auto store = SettingsStore::open(file);
+        EXPECT_EQ(store.readString("Caf\xE9", "LevelFileName"), "gv1");
+        EXPECT_EQ(store.readString("Caf\xE9", "File1"), "/q/Grimvale/maps/\xC3\xA9.bsp");
+        store.writeString("Main", "Version", "Demo 1.0");
+        store.release();
+    }
+    EXPECT_TRUE(isUtf8(contents()));
+    auto reread = SettingsStore::open(file);
+    EXPECT_EQ(reread.readString("Caf\xE9", "File1"), "/q/Grimvale/maps/\xC3\xA9.bsp");
+    EXPECT_EQ(reread.readString("Caf\xE9", "LevelFileName"), "gv1");
+}
+
+TEST(SettingsDefaultFile, IsAbsoluteWhateverTheEnvironment) {
+    struct Case {
+        const char* configHome;
+        const char* home;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"/etc/xdg-user", "/home/ann", "/etc/xdg-user/Corvantis/Grimvale.ini"},
+        {"", "/home/ann", "/home/ann/.config/Corvantis/Grimvale.ini"},
+        {"conf", "/home/ann", "/work/here/conf/Corvantis/Grimvale.ini"},
+        {"../conf", "", "/work/conf/Corvantis/Grimvale.ini"},
+        {"", "rel", "/work/here/rel/.config/Corvantis/Grimvale.ini"},
+        {"", "", "/work/here/.config/Corvantis/Grimvale.ini"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingsStore::defaultFileFor(c.configHome, c.home, "/work/here"), fs::path(c.file))
+            << c.configHome << " " << c.home;
+}
+
+// Running Quake changes the current folder: the store must stay where it was.
+TEST(SettingsDefaultFile, StaysWhereItWasWhenTheCurrentFolderChanges) {
+    const fs::path before = fs::current_path();
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    ::setenv("XDG_CONFIG_HOME", "relative-config", 1);
+    const fs::path first = SettingsStore::defaultFile();
+    fs::current_path("/");
+    const fs::path second = SettingsStore::defaultFile();
+    fs::current_path(before);
+    if (oldConfig)
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(first.is_absolute()) << first;
+    EXPECT_EQ(first, second);
 }
 
 TEST_F(SettingsTest, NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling) {
@@ -200,6 +292,62 @@ TEST_F(SettingsTest, AFolderInTheWayIsReported) {
     fs::create_directories(dir);
     std::ofstream(dir / "Corvantis") << "not a folder";
     EXPECT_THROW(SettingsStore::open(file), SettingsError);
+}
+
+// A store that is there but cannot be read is never taken for an empty one: the records
+// in it would be lost at the next write.
+TEST_F(SettingsTest, AnUnreadableFileIsAnErrorAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", [&] { fs::create_directories(file / "inside"); }, "not a regular file"},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
+        {"too large",
+         [&] {
+             std::ofstream(file) << "[Level]\nFile1=/q/a\n";
+             fs::resize_file(file, SettingsStore::kFileLimit + 1);
+         },
+         "larger than 16 MiB"},
+        {"no permission",
+         [&] {
+             std::ofstream(file) << "[Level]\nFile1=/q/a\n";
+             fs::permissions(file, fs::perms::none);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        c.make();
+        if (std::string(c.name) == "no permission" && ::access(file.c_str(), R_OK) == 0)
+            continue; // root reads it all the same
+        struct stat before {};
+        ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+        ::alarm(10); // an open that waits for a writer would hang here
+        std::string message;
+        try {
+            auto store = SettingsStore::open(file);
+            store.writeString("Main", "Version", "Demo 1.0");
+            store.release();
+        } catch (const SettingsError& e) {
+            message = e.what();
+        }
+        ::alarm(0);
+        EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        struct stat after {};
+        ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
+            << "a temporary file was left";
+    }
 }
 
 // A writer killed at any moment leaves the old or the new file, never a mix.

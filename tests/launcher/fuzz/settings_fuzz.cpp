@@ -11,7 +11,22 @@ using launcher::core::ini::serialize;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto sections = parse(bytes);
-    auto again = parse(serialize(sections));
+    std::string written = serialize(sections);
+    // What is written is UTF-8, whatever the bytes of the texts.
+    for (size_t i = 0; i < written.size();) {
+        auto lead = static_cast<unsigned char>(written[i]);
+        size_t length = lead < 0x80                   ? 1
+                        : lead >= 0xC2 && lead < 0xE0 ? 2
+                        : lead >= 0xE0 && lead < 0xF0 ? 3
+                                                      : 0;
+        if (length == 0 || i + length > written.size())
+            __builtin_trap();
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(written[i + k]) & 0xC0) != 0x80)
+                __builtin_trap();
+        i += length;
+    }
+    auto again = parse(written);
     if (again.size() != sections.size())
         __builtin_trap();
     for (size_t i = 0; i < sections.size(); ++i) {

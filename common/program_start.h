@@ -1,0 +1,36 @@
+#pragma once
+
+#include "common/program_options.h"
+
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string_view>
+
+namespace common {
+
+// What a program tells about itself on its command line.
+struct ProgramInfo {
+    std::string_view name;        // the executable's name
+    std::string_view synopsis;    // what follows the name in the usage line
+    std::string_view description; // lines after the usage line, each ending in a newline
+    std::span<const OptionSpec> options;
+    // The program reads its own arguments (the video player's switches): only an exact
+    // --help or --version as the first argument is answered here.
+    bool readsOwnArguments = false;
+};
+
+// "NAME VERSION", the version being the build's.
+std::string versionLine(std::string_view programName);
+
+// Answers --help and --version on `out` and a mistake in one line on `err`. Returns the
+// exit status when the program is to end here (0 for help and version, 2 for a mistake);
+// nothing when it is to run.
+std::optional<int> answerCommandLine(const std::vector<std::string>& args, const ProgramInfo& program,
+                                     std::ostream& out, std::ostream& err);
+
+// The first call of main, before any Qt application exists (so it works without a
+// display): answers the command line, then picks the Qt platform.
+std::optional<int> startProgram(int argc, char** argv, const ProgramInfo& program);
+
+} // namespace common

@@ -1,0 +1,108 @@
+#include "common/program_start.h"
+#include "common/programs.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Answer {
+    std::optional<int> status;
+    std::string out, err;
+};
+
+Answer answer(const common::ProgramInfo& program, std::vector<std::string> args) {
+    std::ostringstream out, err;
+    Answer a;
+    a.status = common::answerCommandLine(args, program, out, err);
+    a.out = out.str();
+    a.err = err.str();
+    return a;
+}
+
+class EveryProgram : public ::testing::TestWithParam<const common::ProgramInfo*> {};
+
+TEST_P(EveryProgram, PrintsUsageOnStandardOutputForHelp) {
+    const Answer a = answer(*GetParam(), {"--help"});
+    EXPECT_EQ(a.status, 0);
+    EXPECT_TRUE(a.out.starts_with("Usage: " + std::string(GetParam()->name) + " ")) << a.out;
+    EXPECT_EQ(a.err, "");
+}
+
+TEST_P(EveryProgram, PrintsOneVersionLine) {
+    const Answer a = answer(*GetParam(), {"--version"});
+    EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(a.out, common::versionLine(GetParam()->name) + "\n");
+    EXPECT_THAT(a.out,
+                ::testing::MatchesRegex(std::string(GetParam()->name) + " [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    EXPECT_EQ(a.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram,
+                         ::testing::Values(&common::programs::launcher(), &common::programs::demoBrowser(),
+                                           &common::programs::videoPlayer()));
+
+TEST(LauncherCommandLine, RunsWithNoArguments) {
+    const Answer a = answer(common::programs::launcher(), {});
+    EXPECT_EQ(a.status, std::nullopt);
+    EXPECT_EQ(a.out + a.err, "");
+}
+
+TEST(LauncherCommandLine, RefusesAMistakeInOneLineWithStatusTwo) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--frob"}, {"-x"}, {"levels"}, {"--version=2"}}) {
+        const Answer a = answer(common::programs::launcher(), args);
+        EXPECT_EQ(a.status, 2) << args[0];
+        EXPECT_EQ(a.out, "");
+        EXPECT_TRUE(a.err.starts_with("grimvale: ")) << a.err;
+        EXPECT_EQ(a.err.find('\n'), a.err.size() - 1) << a.err;
+    }
+}
+
+TEST(LauncherCommandLine, HelpListsTheOptions) {
+    const Answer a = answer(common::programs::launcher(), {"-h"});
+    EXPECT_NE(a.out.find("--version"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("GRIMVALE_QUAKE_ROOTS"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("--engine PATH"), std::string::npos) << a.out;
+}
+
+TEST(LauncherCommandLine, TakesAnEngineWithItsPath) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--engine", "/usr/games/quakespasm"},
+          {"--engine=flatpak:org.example.Q"}}) {
+        const Answer a = answer(common::programs::launcher(), args);
+        EXPECT_EQ(a.status, std::nullopt) << args[0];
+        EXPECT_EQ(a.out + a.err, "");
+    }
+    EXPECT_EQ(answer(common::programs::launcher(), {"--engine"}).status, 2); // the path is missing
+}
+
+// The player's own switches and file names pass through untouched; only an exact
+// --help or --version in first place is answered.
+TEST(VideoPlayerCommandLine, LeavesItsOwnArgumentsAlone) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{},
+                                                                                      {"/2", "film.avi"},
+                                                                                      {"--frob"},
+                                                                                      {"-x"},
+                                                                                      {"film.avi", "--help"},
+                                                                                      {"/2", "--version"},
+                                                                                      {"--HELP"},
+                                                                                      {"--help=1"},
+                                                                                      {"-h"}}) {
+        const Answer a = answer(common::programs::videoPlayer(), args);
+        EXPECT_EQ(a.status, std::nullopt) << (args.empty() ? "" : args[0]);
+        EXPECT_EQ(a.out + a.err, "");
+    }
+}
+
+TEST(VideoPlayerCommandLine, AnswersHelpFirstWhateverFollows) {
+    const Answer a = answer(common::programs::videoPlayer(), {"--help", "film.avi"});
+    EXPECT_EQ(a.status, 0);
+    EXPECT_NE(a.out.find("/fullscreen"), std::string::npos) << a.out;
+}
+
+} // namespace
