@@ -17,7 +17,9 @@ e2e_setup() {
 
 e2e_cleanup() {
     [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
-    if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_TMP"; else rm -rf "$E2E_TMP"; fi
+    # A helper still ending (an image tool writing its temporary file) may add a file while
+    # the folder goes: one more try after it had time to end.
+    if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_TMP"; else rm -rf "$E2E_TMP" 2>/dev/null || { sleep 1; rm -rf "$E2E_TMP"; }; fi
 }
 
 e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
