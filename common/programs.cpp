@@ -1,15 +1,21 @@
 #include "common/programs.h"
 
 namespace common::programs {
+namespace {
+
+const OptionSpec kLauncherOptions[] = {
+    {"engine", 0, "PATH", "start Quake with this engine from now on (a program, or flatpak:APP.ID)"},
+};
+
+} // namespace
 
 const ProgramInfo& launcher() {
     static const ProgramInfo info{
-        "grimvale",
-        "[OPTION]...",
+        "grimvale", "[OPTION]...",
         "Installs the Grimvale levels into a Quake folder and starts Quake on them.\n"
         "Start it from the CD's folder; it finds Quake below the folders in\n"
         "GRIMVALE_QUAKE_ROOTS (colon-separated) or in the usual places.\n",
-        {}};
+        kLauncherOptions};
     return info;
 }
 

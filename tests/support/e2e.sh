@@ -7,6 +7,8 @@ e2e_setup() {
     SHOTS=${E2E_SHOTS:-$E2E_TMP/shots}
     mkdir -p "$SHOTS"
     "$BIN/makecd" "$E2E_TMP" >/dev/null 2>&1 || e2e_fail "makecd failed"
+    # A home of its own: the launcher also looks for Quake and engines in the user's folders.
+    export HOME=$E2E_TMP/home XDG_DATA_HOME=$E2E_TMP/home/.local/share
     export XDG_CONFIG_HOME=$E2E_TMP/home/.config TMPDIR=$E2E_TMP GRIMVALE_QUAKE_ROOTS=$E2E_TMP
     export XDG_RUNTIME_DIR=$E2E_TMP/run SDL_AUDIODRIVER=dummy
     mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
@@ -16,7 +18,7 @@ e2e_setup() {
 e2e_cleanup() {
     [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
     if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_TMP"; return; fi
-    # A child of a program just stopped (a compositor's X server, say) may still be
+    # A child of a program just stopped (a compositor's X server, an image tool's temporary file) may still be
     # writing its last files for a moment.
     local i
     for i in $(seq 20); do
