@@ -1,8 +1,29 @@
 #include "launcher/screens/label.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 namespace launcher::screens {
+
+namespace {
+
+// Labels take an ampersand as a mnemonic prefix, as Windows labels do: the ampersand is
+// hidden and the next character underlined; two show one. No shortcut comes with it.
+class MnemonicLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextShowMnemonic;
+        style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text(),
+                              foregroundRole());
+    }
+};
+
+} // namespace
 
 QFont sansFont(int pixelHeight, bool bold) {
     QFont font("Liberation Sans");
@@ -21,7 +42,7 @@ QFont monoFont(int pixelHeight) {
 
 QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& text, QColor colour, const QFont& font,
                   LabelSize size) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new MnemonicLabel(text, parent);
     label->setGeometry(geometry);
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);

@@ -16,7 +16,8 @@ QFont monoFont(int pixelHeight);
 
 enum class LabelSize { Fit, Fixed };
 
-// A transparent label that shows its text as it is, without word wrap. A fitting label
+// A transparent label that shows its text without word wrap, an ampersand marking the
+// next character as a mnemonic (underlined, the ampersand hidden; "&&" shows one). A fitting label
 // grows to its text from its top-left corner; a fixed one cuts the text at its edges.
 QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& text, QColor colour, const QFont& font,
                   LabelSize size = LabelSize::Fit);

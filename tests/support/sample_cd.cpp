@@ -45,9 +45,13 @@ const fs::path& sampleRoot() {
     return root;
 }
 
+// A program fixes its settings file's place at the first use, so every test of a
+// process shares one folder, emptied here.
 void enterSampleCd() {
     fs::current_path(sampleRoot() / "cd");
-    fs::path config = makeTempDir("config");
+    static const fs::path config = makeTempDir("config");
+    for (const fs::directory_entry& entry : fs::directory_iterator(config))
+        fs::remove_all(entry.path());
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 }
 
