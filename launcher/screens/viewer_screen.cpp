@@ -130,9 +130,11 @@ bool ViewerScreen::eventFilter(QObject* watched, QEvent* event) {
         Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (key->key() == Qt::Key_F && mods == Qt::ControlModifier) {
             if (!findDialog_->isVisible() && !findPlaced_) {
-                // Beside the text, over the picture's heading, the first time only.
+                // Beside the text, over the picture's heading, the first time only. From the
+                // screen's own place: under a reparenting window manager Qt maps a frameless
+                // window's points as if it stood at the screen's corner.
                 findDialog_->adjustSize();
-                findDialog_->move(mapToGlobal(QPoint(width() - findDialog_->width() - 8, 8)));
+                findDialog_->move(pos() + QPoint(width() - findDialog_->width() - 8, 8));
                 findPlaced_ = true;
             }
             findDialog_->showOrRaise();

@@ -17,6 +17,7 @@ e2e_setup() {
 
 e2e_cleanup() {
     [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
+    e2e_stop_window_manager
     if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_TMP"; return; fi
     # A child of a program just stopped (a compositor's X server, an image tool's temporary file) may still be
     # writing its last files for a moment.
@@ -29,6 +30,31 @@ e2e_cleanup() {
 }
 
 e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# e2e_window_manager: a reparenting window manager (openbox) on the display until the
+# script ends, as on a desktop. Fails when none starts.
+e2e_window_manager() {
+    local i
+    command -v openbox >/dev/null || e2e_fail "openbox is not installed"
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
+    XDG_CACHE_HOME=$E2E_TMP/cache openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    for i in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$E2E_WM_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    e2e_fail "openbox did not start: $(tail -n3 "$E2E_TMP/openbox.log")"
+}
+
+e2e_stop_window_manager() {
+    [ -n "${E2E_WM_PID:-}" ] || return 0
+    kill "$E2E_WM_PID" 2>/dev/null && wait "$E2E_WM_PID" 2>/dev/null
+    E2E_WM_PID=
+    # The next script's display must not look managed.
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
+    return 0
+}
 
 # e2e_wait_window NAME [SECONDS]: prints the id of the first visible window whose name matches.
 e2e_wait_window() {
