@@ -7,6 +7,11 @@
 
 namespace videoplayer::dialogs {
 
+namespace {
+// The size the dialog has when no video window could be made.
+constexpr QSize kBareSize{186, 94};
+} // namespace
+
 FullScreenDialog::HiddenCursor::HiddenCursor() {
     QApplication::setOverrideCursor(Qt::BlankCursor);
 }
@@ -22,8 +27,11 @@ FullScreenDialog::FullScreenDialog(int factor, const QString& file, platform::En
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
-    if (!createVideo({.hideCursor = true}))
+    if (!createVideo({.hideCursor = true})) {
+        // Nothing to cover the screen for: the bare dialog waits in the corner for Esc.
+        setGeometry(QRect(QPoint(0, 0), kBareSize));
         return;
+    }
     const QRect screenArea = screen()->geometry();
     // Without a window manager only the geometry makes the window cover the screen.
     setGeometry(screenArea);

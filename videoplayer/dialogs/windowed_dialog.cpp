@@ -13,6 +13,8 @@ WindowedDialog::WindowedDialog(int factor, const QString& file, platform::Engine
     : PlayerDialog(factor, file, std::move(factory)) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
+    // The frame at the screen's top-left corner, where the player has always opened.
+    move(0, 0);
     resize(kBareSize);
     if (!createVideo({}))
         return;

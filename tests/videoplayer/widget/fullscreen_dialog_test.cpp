@@ -81,4 +81,13 @@ TEST(FullScreenDialog, AFileThatDoesNotOpenEndsAtTheFirstPoll) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST(FullScreenDialog, WithoutAVideoWindowItShowsBareInTheCornerAndKeepsTheCursor) {
+    auto script = std::make_shared<FakeScript>();
+    script->makeNone = true;
+    FullScreenDialog dialog(1, QStringLiteral("a.avi"), fakeFactory(script));
+    dialog.show();
+    EXPECT_EQ(dialog.geometry(), QRect(0, 0, 186, 94));
+    EXPECT_FALSE(cursorHidden());
+}
+
 } // namespace

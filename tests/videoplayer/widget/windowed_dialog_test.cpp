@@ -114,4 +114,16 @@ TEST(WindowedDialog, WithoutAVideoWindowItWaitsForTheUser) {
     EXPECT_EQ(finished.size(), 1);
 }
 
+// Where it opens, with or without a video window: the screen's top-left corner, not
+// where the window system would centre a dialog.
+TEST(WindowedDialog, OpensAtTheScreensTopLeftCorner) {
+    for (bool withVideo : {true, false}) {
+        auto script = std::make_shared<FakeScript>();
+        script->makeNone = !withVideo;
+        WindowedDialog dialog(1, QStringLiteral("a.avi"), fakeFactory(script));
+        dialog.show();
+        EXPECT_EQ(dialog.pos(), QPoint(0, 0)) << "with a video window: " << withVideo;
+    }
+}
+
 } // namespace

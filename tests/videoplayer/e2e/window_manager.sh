@@ -1,0 +1,32 @@
+# Under a reparenting window manager (openbox), as on a desktop: the windowed player's
+# frame stands at the screen's top-left corner instead of where the manager would put it.
+source "$(dirname "$0")/helpers.bash"
+
+command -v openbox > /dev/null || fail "openbox is not installed"
+xprop -root -remove _NET_SUPPORTING_WM_CHECK 2> /dev/null || true
+XDG_CACHE_HOME=$WORK/cache openbox --sm-disable > "$WORK/openbox.log" 2>&1 &
+WM_PID=$!
+stop_wm() {
+    kill "$WM_PID" 2> /dev/null && wait "$WM_PID" 2> /dev/null
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2> /dev/null
+    cleanup
+}
+trap stop_wm EXIT
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+
+make_video "$WORK/clip.avi" 3 160x120 cinepak pcm_u8
+start_player /2 "$WORK/clip.avi"
+wait_window 5
+sleep 0.5
+geometry "$WINDOW"
+# The frame's left and top widths, as the manager states them.
+read -r left _ top _ < <(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+[ -n "$top" ] || fail "the window manager states no frame"
+[ "$((X - left)) $((Y - top))" = "0 0" ] ||
+    fail "the frame stands at $((X - left)),$((Y - top)), not at the screen's corner"
+note "frame at 0,0; the picture at $X,$Y"
+wait_exit 10
