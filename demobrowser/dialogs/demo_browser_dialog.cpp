@@ -87,6 +87,11 @@ void DemoBrowserDialog::build() {
     runButton_ = button("Run", "run", this);
     placeAt(runButton_, u, 145, 240, 85, 15);
 
+    designSize_ = size();
+    const auto controls = fittedControls();
+    for (int i = 0; i < core::FitCount; ++i)
+        designControls_[i] = controls[i]->geometry();
+
     connect(demoList_, &QListWidget::currentRowChanged, this, [this] { showSelectedDemo(); });
     connect(installButton_, &QPushButton::clicked, this, [this] { act(core::Action::Install); });
     connect(runButton_, &QPushButton::clicked, this, [this] { act(core::Action::Run); });
@@ -114,37 +119,63 @@ void DemoBrowserDialog::initialise() {
     if (!catalogue_.empty())
         demoList_->setCurrentRow(0);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    centreOnWorkArea();
     showSelectedDemo();
     demoList_->setFocus();
 }
 
-void DemoBrowserDialog::fitToScreen(QSize screen) {
-    // Window rectangle in client coordinates; no frame is known before the first show.
+std::array<QWidget*, core::FitCount> DemoBrowserDialog::fittedControls() const {
+    return {detailView_, demoList_, exitButton_, installButton_, exploreButton_, runButton_};
+}
+
+QMargins DemoBrowserDialog::frameMarginsNow() const {
     const QRect frame = frameGeometry(), client = geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+// Always from the template's layout, so that fitting again once the frame is known gives
+// what a single fit with that frame gives.
+void DemoBrowserDialog::fitToScreen(QSize screen) {
+    const QMargins frame = frameMarginsNow();
+    fittedFrame_ = frame;
     core::FitInput in;
     in.screenWidth = screen.width();
     in.screenHeight = screen.height();
     in.storedWidth = lastScreenSize_.width();
     in.storedHeight = lastScreenSize_.height();
-    in.window = {frame.left() - client.left(), frame.top() - client.top(),
-                 frame.left() + frame.width() - client.left(), frame.top() + frame.height() - client.top()};
-    QWidget* controls[core::FitCount] = {detailView_,    demoList_,      exitButton_,
-                                         installButton_, exploreButton_, runButton_};
+    in.window = {-frame.left(), -frame.top(), designSize_.width() + frame.right(),
+                 designSize_.height() + frame.bottom()};
+    const auto controls = fittedControls();
     for (int i = 0; i < core::FitCount; ++i)
-        in.controls[i] = edgeRectOf(controls[i]->geometry());
+        in.controls[i] = edgeRectOf(designControls_[i]);
 
     if (std::optional<core::FitResult> fit = core::fitDialogToScreen(in)) {
-        const int frameWidth = in.window.width() - client.width();
-        const int frameHeight = in.window.height() - client.height();
-        setFixedSize(fit->width - frameWidth, fit->height - frameHeight);
+        setFixedSize(fit->width - frame.left() - frame.right(), fit->height - frame.top() - frame.bottom());
         for (int i = 0; i < core::FitCount; ++i)
             controls[i]->setGeometry(qRectOf(fit->controls[i]));
     }
     lastScreenSize_ = screen;
+}
+
+// The window manager's frame is known only once the window is up: fit again with it,
+// so that the whole window, frame included, stays on a small screen.
+void DemoBrowserDialog::refitWithFrame() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || frameMarginsNow() == fittedFrame_)
+        return;
+    const QSize before = size();
+    fitToScreen(screen->size());
+    if (size() != before)
+        centreOnWorkArea();
+}
+
+void DemoBrowserDialog::centreOnWorkArea() {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
 }
 
 void DemoBrowserDialog::showSelectedDemo() {
@@ -179,7 +210,10 @@ bool DemoBrowserDialog::event(QEvent* event) {
     // Coming to the front: take the picture's colours back, as a foreground palette.
     if (event->type() == QEvent::WindowActivate)
         palette_.realize();
-    return QDialog::event(event);
+    const bool handled = QDialog::event(event);
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Show) && isVisible())
+        refitWithFrame();
+    return handled;
 }
 
 } // namespace demobrowser::dialogs

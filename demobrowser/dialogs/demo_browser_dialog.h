@@ -2,10 +2,14 @@
 
 #include "demobrowser/core/actions.h"
 #include "demobrowser/core/entry.h"
+#include "demobrowser/core/layout.h"
 #include "demobrowser/core/palette.h"
 
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -40,6 +44,10 @@ class DemoBrowserDialog : public QDialog {
   private:
     void build();
     void showSelectedDemo();
+    std::array<QWidget*, core::FitCount> fittedControls() const;
+    QMargins frameMarginsNow() const;
+    void refitWithFrame();
+    void centreOnWorkArea();
     void act(core::Action action);
 
     std::filesystem::path root_;
@@ -48,6 +56,10 @@ class DemoBrowserDialog : public QDialog {
     core::TrueColourDisplay display_;
     core::DialogPalette palette_;
     QSize lastScreenSize_;
+    // The layout as built, which every fit scales, and the frame the last fit allowed for.
+    QSize designSize_;
+    std::array<QRect, core::FitCount> designControls_;
+    QMargins fittedFrame_;
 
     QListWidget* demoList_ = nullptr;
     QPushButton* installButton_ = nullptr;

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# On a screen smaller than the dialog, under a window manager (openbox) that frames it:
+# the dialog shrinks so that the whole window, frame included, stays on the screen.
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+work=$(mktemp -d)
+pid= wm= xvfb=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+"$bin/makecd" "$work/sample" >/dev/null
+ln -sfn "$bin/vantrel" "$work/sample/demos/vantrel"
+
+# A display of its own, smaller than the dialog with its frame.
+W=560 H=380
+Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+XDG_CACHE_HOME=$work/cache openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+
+(cd "$work/sample/demos" && exec ./vantrel) &
+pid=$!
+window=
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Corvantis Demos$' 2>/dev/null | head -n1) && [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no demo browser window"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+[ -n "$bottom" ] || fail "the window manager states no frame"
+frame_w=$((WIDTH + left + right)) frame_h=$((HEIGHT + top + bottom))
+echo "-- client ${WIDTH}x$HEIGHT, frame ${frame_w}x$frame_h (margins $left $right $top $bottom)"
+# The fitted window is the screen less one frame's left and top widths.
+[ "$frame_w" = $((W - left)) ] && [ "$frame_h" = $((H - top)) ] ||
+    fail "the window with its frame is ${frame_w}x$frame_h, not $((W - left))x$((H - top))"
+echo "1 passed, 0 failed"
