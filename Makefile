@@ -55,7 +55,7 @@ run-video: sample
 # -noreset: the display does not restart each time its last client leaves, which a test
 # starting in that moment would meet as "could not connect to display".
 test: sample
-	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
+	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
