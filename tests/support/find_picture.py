@@ -29,20 +29,26 @@ def main():
                for j in range(GRID) for i in range(GRID)]
     expected = [pic[(y * pic_w + x) * 3:(y * pic_w + x) * 3 + 3] for x, y in samples]
     allowed = int(max_diff * len(samples))
+    # The offset where the fewest samples differ: with buttons over a dark picture, a
+    # wrong offset can pass the threshold too.
+    best = None
     for oy in range(shot_h - pic_h + 1):
         for ox in range(shot_w - pic_w + 1):
+            limit = allowed if best is None else best[0] - 1
             misses = 0
             for (x, y), want in zip(samples, expected):
                 at = ((oy + y) * shot_w + ox + x) * 3
                 got = shot[at:at + 3]
                 if any(abs(a - b) > TOLERANCE for a, b in zip(got, want)):
                     misses += 1
-                    if misses > allowed:
+                    if misses > limit:
                         break
-            if misses <= allowed:
-                print(*refine(shot, shot_w, shot_h, pic, pic_w, pic_h, ox, oy))
-                return 0
-    return 1
+            if misses <= limit:
+                best = (misses, ox, oy)
+    if best is None:
+        return 1
+    print(*refine(shot, shot_w, shot_h, pic, pic_w, pic_h, best[1], best[2]))
+    return 0
 
 
 def refine(shot, shot_w, shot_h, pic, pic_w, pic_h, ox, oy):

@@ -133,10 +133,14 @@ main=$(e2e_wait_window '^Grimvale$' 20) || e2e_fail "no main menu"
 e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
 [ "$(hinted_position "$main")" = "$CENTRED_X, $CENTRED_Y" ] ||
     e2e_fail "the main menu asks for $(hinted_position "$main"), not the centre"
-sleep 0.5
-shoot xwayland-main
-at=$(shown_at "$SHOTS/xwayland-main.png" images/fmain.bmp 0.35) || e2e_fail "the main menu does not show whole"
-read -r x y <<<"$at"
+# Shot again until the menu has painted; a loaded machine may take a while.
+for i in $(seq 20); do
+    shoot xwayland-main
+    at=$(shown_at "$SHOTS/xwayland-main.png" images/fmain.bmp 0.35) && read -r x y <<<"$at" &&
+        crop_matches "$SHOTS/xwayland-main.png" 640 480 "$x" "$y" images/fmain.bmp 0.35 2>/dev/null && break
+    sleep 0.3
+done
+[ -n "$at" ] || e2e_fail "the main menu does not show whole"
 crop_matches "$SHOTS/xwayland-main.png" 640 480 "$x" "$y" images/fmain.bmp 0.35 || e2e_fail "no main menu"
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
