@@ -16,7 +16,8 @@ e2e_setup() {
 }
 
 e2e_cleanup() {
-    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
+    # No step may end the cleanup early (a program already gone is no error).
+    [ -z "${APP_PID:-}" ] || kill "$APP_PID" 2>/dev/null || true
     e2e_stop_window_manager
     if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_TMP"; return; fi
     # A child of a program just stopped (a compositor's X server, an image tool's temporary file) may still be
@@ -39,7 +40,7 @@ e2e_window_manager() {
     xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
     XDG_CACHE_HOME=$E2E_TMP/cache openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM_PID=$!
-    for i in $(seq 50); do
+    for i in $(seq 150); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         kill -0 "$E2E_WM_PID" 2>/dev/null || break
         sleep 0.1
@@ -49,11 +50,11 @@ e2e_window_manager() {
 
 e2e_stop_window_manager() {
     [ -n "${E2E_WM_PID:-}" ] || return 0
-    kill "$E2E_WM_PID" 2>/dev/null && wait "$E2E_WM_PID" 2>/dev/null
+    kill "$E2E_WM_PID" 2>/dev/null || true
+    wait "$E2E_WM_PID" 2>/dev/null || true
     E2E_WM_PID=
     # The next script's display must not look managed.
-    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
-    return 0
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
 }
 
 # e2e_wait_window NAME [SECONDS]: prints the id of the first visible window whose name matches.

@@ -5,11 +5,12 @@ set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
 pid= wm= xvfb=
+# Every step may fail (a program already gone) without cutting the cleanup short: a
+# display left running would hold the test's output open.
 cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
+    local p
+    for p in $pid $wm $xvfb; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -23,20 +24,23 @@ ln -sfn "$bin/vantrel" "$work/sample/demos/vantrel"
 
 # A display of its own, smaller than the dialog with its frame.
 W=560 H=380
-Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
 XDG_CACHE_HOME=$work/cache openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
-for _ in $(seq 50); do
+# A loaded machine may take seconds.
+for _ in $(seq 150); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm" 2>/dev/null || break
     sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    fail "openbox did not start: $(tail -n3 "$work/openbox.log")"
 
-(cd "$work/sample/demos" && exec ./vantrel) &
+(cd "$work/sample/demos" && exec ./vantrel) >"$work/vantrel.log" 2>&1 &
 pid=$!
 window=
 for _ in $(seq 100); do

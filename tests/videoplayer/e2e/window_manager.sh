@@ -7,16 +7,18 @@ xprop -root -remove _NET_SUPPORTING_WM_CHECK 2> /dev/null || true
 XDG_CACHE_HOME=$WORK/cache openbox --sm-disable > "$WORK/openbox.log" 2>&1 &
 WM_PID=$!
 stop_wm() {
-    kill "$WM_PID" 2> /dev/null && wait "$WM_PID" 2> /dev/null
-    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2> /dev/null
+    kill "$WM_PID" 2> /dev/null || true
+    wait "$WM_PID" 2> /dev/null || true
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2> /dev/null || true
     cleanup
 }
 trap stop_wm EXIT
-for _ in $(seq 50); do
+for _ in $(seq 150); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+    kill -0 "$WM_PID" 2> /dev/null || break
     sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(tail -n3 "$WORK/openbox.log")"
 
 make_video "$WORK/clip.avi" 3 160x120 cinepak pcm_u8
 start_player /2 "$WORK/clip.avi"
