@@ -91,16 +91,9 @@ AboutScreen::AboutScreen(LauncherContext& context, QWidget* parent) : Screen(con
     makeLabel(this, {242, 464, 199, 17}, QString::fromUtf8("\u00A9 Corvantis, all rights reserved"),
               Qt::yellow, sansFont(13));
 
-    auto footer = makeFooterButtons(
-        this, "Return To Previous Screen",
-        [this] {
-            playCue("guncock.wav");
-            openDocument("help.rtf");
-        },
-        [this] {
-            playCue("guncock.wav");
-            close();
-        });
+    auto footer = makeFooterButtons(this, "Return To Previous Screen",
+                                    afterGunCock([this] { openDocument("help.rtf"); }),
+                                    afterGunCock([this] { close(); }));
     helpButton_ = footer.help;
     backButton_ = footer.back;
     // Of this screen's hints only the tip's is shown.

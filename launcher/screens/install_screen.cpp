@@ -149,16 +149,9 @@ void InstallScreen::buildControls() {
 
     std::tie(status_, activityBar_) = makeStatusControls(this, {40, 336});
 
-    auto footer = makeFooterButtons(
-        this, "Return To Main Menu",
-        [this] {
-            playCue("guncock.wav");
-            openDocument("help.rtf");
-        },
-        [this] {
-            playCue("guncock.wav");
-            close();
-        });
+    auto footer =
+        makeFooterButtons(this, "Return To Main Menu", afterGunCock([this] { openDocument("help.rtf"); }),
+                          afterGunCock([this] { close(); }));
     helpButton_ = footer.help;
     backButton_ = footer.back;
 

@@ -25,6 +25,13 @@ void Screen::playCue(std::string_view name) const {
     context_.playCue(name);
 }
 
+std::function<void()> Screen::afterGunCock(std::function<void()> action) const {
+    return [this, action = std::move(action)] {
+        playCue("guncock.wav");
+        action();
+    };
+}
+
 void Screen::openDocument(const std::string& dataName) const {
     context_.openDocument(dataName);
 }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,8 @@ class Screen : public QDialog {
     // The context's cue and viewer, as every screen uses them.
     void playCue(std::string_view name) const;
     void openDocument(const std::string& dataName) const;
+    // The action after the gun-cock cue, as most buttons of the screens sound.
+    std::function<void()> afterGunCock(std::function<void()> action) const;
     // A picture of the CD; throws "Cannot open file <name>" with the name as written.
     Picture loadPicture(std::string_view dataName) const;
     void loadFaces(ImageButton& button, std::string_view normal, std::string_view pressed) const {

@@ -46,11 +46,7 @@ ViewerScreen::ViewerScreen(LauncherContext& context, QWidget* parent) : Screen(c
     text_->installEventFilter(this);
 
     auto footer = makeFooterButtons(
-        this, "Return To Previous Screen", [this] { showHelp(); },
-        [this] {
-            playCue("guncock.wav");
-            close();
-        });
+        this, "Return To Previous Screen", [this] { showHelp(); }, afterGunCock([this] { close(); }));
     helpButton_ = footer.help;
     backButton_ = footer.back;
     setTabOrder(text_, backButton_);
