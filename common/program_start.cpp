@@ -37,7 +37,8 @@ std::optional<int> answerCommandLine(const std::vector<std::string>& args, const
         parsed.outcome = ParsedArguments::Outcome::Version;
     else
         return std::nullopt;
-    if (parsed.outcome == ParsedArguments::Outcome::Run && !parsed.operands.empty()) {
+    if (parsed.outcome == ParsedArguments::Outcome::Run && !parsed.operands.empty() &&
+        !program.takesOperands) {
         parsed.outcome = ParsedArguments::Outcome::Error;
         parsed.error = "unexpected argument '" + parsed.operands.front() + "'";
     }

@@ -18,6 +18,8 @@ struct ProgramInfo {
     // The program reads its own arguments (the video player's switches): only an exact
     // --help or --version as the first argument is answered here.
     bool readsOwnArguments = false;
+    // Arguments that are not options are the program's to read (titles after --install).
+    bool takesOperands = false;
 };
 
 // "NAME VERSION", the version being the build's.

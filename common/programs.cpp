@@ -1,24 +1,52 @@
 #include "common/programs.h"
 
+#include <array>
+
 namespace common::programs {
+namespace {
+
+constexpr std::array<OptionSpec, 8> kLauncherOptions = {{
+    {"cd", 0, "DIR", "the CD's folder, when not found by itself"},
+    {"quake", 0, "DIR", "the Quake folder to use (else searched for)"},
+    {"list", 'l', {}, "list the levels: title, installed or available, map name"},
+    {"install", 'i', {}, "install the levels whose titles follow"},
+    {"install-all", 0, {}, "install every level not yet installed"},
+    {"uninstall", 'u', {}, "uninstall the levels whose titles follow"},
+    {"uninstall-all", 0, {}, "uninstall every installed level"},
+    {"play", 'p', "TITLE", "start Quake on an installed level"},
+}};
+
+constexpr std::array<OptionSpec, 2> kDemoBrowserOptions = {{
+    {"cd", 0, "DIR", "the CD's folder, whose demos folder is listed"},
+    {"demos", 0, "DIR", "the folder holding the demo folders"},
+}};
+
+} // namespace
 
 const ProgramInfo& launcher() {
     static const ProgramInfo info{
         "grimvale",
-        "[OPTION]...",
+        "[OPTION]... [TITLE]...",
         "Installs the Grimvale levels into a Quake folder and starts Quake on them.\n"
-        "Start it from the CD's folder; it finds Quake below the folders in\n"
-        "GRIMVALE_QUAKE_ROOTS (colon-separated) or in the usual places.\n",
-        {}};
+        "Without a level command it opens its window. It finds the CD in the current\n"
+        "folder, --cd, the folder used last, or the media below GRIMVALE_MEDIA_ROOTS\n"
+        "(colon-separated; /media/$USER, /run/media/$USER, /media, /mnt, /cdrom), and\n"
+        "Quake below the folders in GRIMVALE_QUAKE_ROOTS or in the usual places.\n"
+        "Level commands need no display; they end with 0 when done, 1 on failure and\n"
+        "2 on a wrong command line.\n",
+        kLauncherOptions,
+        false,
+        true};
     return info;
 }
 
 const ProgramInfo& demoBrowser() {
     static const ProgramInfo info{
-        "vantrel",
-        "[OPTION]...",
-        "Lists the demo folders beside the program and installs, runs or opens them.\n",
-        {}};
+        "vantrel", "[OPTION]...",
+        "Lists the demo folders and installs, runs or opens them. The demos are those\n"
+        "beside the program, else those of --demos, else the demos folder of the CD\n"
+        "(found as the launcher finds it).\n",
+        kDemoBrowserOptions};
     return info;
 }
 

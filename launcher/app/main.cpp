@@ -1,13 +1,29 @@
-// grimvale: the launcher of the Grimvale level pack. It runs in the CD's folder.
+// grimvale: the launcher of the Grimvale level pack: its window, or one level command.
 #include "common/programs.h"
 #include "launcher/app/application.h"
+#include "launcher/app/cd_folder.h"
+#include "launcher/app/command_line.h"
 #include "launcher/app/startup.h"
+#include "launcher/core/settings.h"
 #include "launcher/platform/font_warmup.h"
+
+#include <iostream>
 
 int main(int argc, char** argv) {
     if (const auto status = common::startProgram(argc, argv, common::programs::launcher()))
         return *status;
+    using launcher::app::LauncherCommand;
+    const LauncherCommand command =
+        launcher::app::readLauncherCommand(std::vector<std::string>(argv + 1, argv + argc));
+    if (!command.error.empty()) {
+        std::cerr << "grimvale: " << command.error << " (try 'grimvale --help')\n";
+        return 2;
+    }
+    if (command.action != LauncherCommand::Action::Window)
+        return launcher::app::runLevelCommand(command);
     auto fonts = launcher::platform::startFontWarmup();
     launcher::app::Application app(argc, argv);
+    if (!launcher::app::enterCdOrAsk(command.cdFolder, launcher::core::SettingsStore::defaultFile()))
+        return 0;
     return launcher::app::runLauncher(app);
 }

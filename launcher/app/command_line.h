@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace launcher::app {
+
+// The launcher's command line: open the window, or one level command without it.
+struct LauncherCommand {
+    enum class Action { Window, List, Install, InstallAll, Uninstall, UninstallAll, Play };
+    Action action = Action::Window;
+    std::vector<std::string> titles;
+    std::filesystem::path cdFolder;
+    std::string quakeFolder;
+    std::string error; // a wrong command line, in one line
+};
+
+// The arguments after the program name, already answered for --help and --version.
+LauncherCommand readLauncherCommand(const std::vector<std::string>& args);
+
+// Runs a level command on the CD found as the window would find it; no display is
+// needed. Returns the exit status (0 done, 1 failed).
+int runLevelCommand(const LauncherCommand& command);
+
+} // namespace launcher::app
