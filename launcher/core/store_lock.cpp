@@ -30,13 +30,14 @@ std::map<std::string, Held>& heldLocks() {
 } // namespace
 
 StoreLock::StoreLock(const std::filesystem::path& storeFile) {
-    std::string key = storeFile.string() + ".lock";
+    const std::filesystem::path folder = storeFile.parent_path().empty() ? "." : storeFile.parent_path();
+    std::string key = folder.string();
     std::lock_guard guard(heldMutex());
     Held& held = heldLocks()[key];
     if (held.holders == 0) {
         std::error_code ec; // the store's folder may not exist before its first open
-        std::filesystem::create_directories(storeFile.parent_path(), ec);
-        int fd = ::open(key.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        std::filesystem::create_directories(folder, ec);
+        int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
             heldLocks().erase(key);
             return;

@@ -5,15 +5,16 @@
 
 namespace launcher::core {
 
-// An exclusive advisory lock (flock) on "<store>.lock" beside the settings file, held
-// from the store's open to its release, so that two launchers (a window and a command
-// line) never write over each other's records. The store itself is replaced by a
-// rename at every write, so it cannot carry the lock. Within one process the lock is
-// shared by nested holders, which would otherwise wait for themselves.
+// An exclusive advisory lock (flock) on the folder holding the settings file, held from
+// the store's open to its release, so that two launchers (a window and a command line)
+// never write over each other's records. The store itself is replaced by a rename at
+// every write, so it cannot carry the lock, and the folder needs no extra file. Within
+// one process the lock is shared by nested holders, which would otherwise wait for
+// themselves.
 class StoreLock {
   public:
     StoreLock() = default;
-    // Waits for the lock; a lock file that cannot be made leaves the store unlocked, as
+    // Waits for the lock; a folder that cannot be opened leaves the store unlocked, as
     // it was before locks existed (a read-only folder fails later, at the write).
     explicit StoreLock(const std::filesystem::path& storeFile);
     StoreLock(StoreLock&& other) noexcept;
