@@ -1,5 +1,6 @@
 #include "common/cdpath.h"
 
+#include "common/files.h"
 #include "common/text.h"
 
 #include <algorithm>
@@ -30,18 +31,13 @@ fs::path findEntryNoCase(const fs::path& folder, std::string_view name) {
     fs::path asWritten = folder / fs::path(std::string(name));
     if (entryExists(asWritten))
         return asWritten;
-    std::error_code ec;
-    std::vector<std::string> matches;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (equalsIgnoringAsciiCase(entry, name))
-            matches.push_back(std::move(entry));
-    }
-    if (matches.empty())
-        return {};
-    // Directory order is arbitrary; name order keeps the choice stable between runs.
-    return folder / *std::min_element(matches.begin(), matches.end());
+    // The listing is in name order, so the choice among several matches is stable between runs.
+    std::vector<FolderEntry> entries;
+    listFolder(folder.empty() ? fs::path(".") : folder, entries);
+    for (const FolderEntry& entry : entries)
+        if (equalsIgnoringAsciiCase(entry.name, name))
+            return folder / entry.name;
+    return {};
 }
 
 fs::path resolveCaseInsensitive(const fs::path& path) {

@@ -43,46 +43,65 @@ std::string sizeText(std::uintmax_t bytes) {
 
 } // namespace
 
-FileBytes readWholeFile(const std::filesystem::path& file, std::uintmax_t limit) {
+namespace {
+
+// Opens `file` for reading only when it is a regular file; the failure otherwise.
+FileBytes openRegular(const std::filesystem::path& file, UniqueFd& fd, struct stat& st) {
     // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever.
-    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    fd = UniqueFd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
             return failed(ReadFailure::missing, error);
-        struct stat st {};
         // A socket cannot be opened at all; it is still "not a regular file".
         if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
             return failed(ReadFailure::notRegular);
         return failed(ReadFailure::unreadable, error);
     }
-    struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return failed(ReadFailure::unreadable, errno);
     if (!S_ISREG(st.st_mode))
         return failed(ReadFailure::notRegular);
-    if (static_cast<std::uintmax_t>(st.st_size) > limit)
-        return failed(ReadFailure::tooLarge);
-    FileBytes result;
-    result.bytes.resize(static_cast<size_t>(st.st_size));
+    return {};
+}
+
+// Reads into `out` until the end of the file or `cap` bytes; the count read, or -1 (errno set).
+ssize_t readUpTo(int fd, std::string& out, std::uintmax_t cap) {
     size_t done = 0;
     for (;;) {
-        if (done == result.bytes.size()) {
-            // The file may have grown since fstat: read on, within the limit.
-            if (done >= limit)
+        if (done == out.size()) {
+            // The file may have grown since fstat: read on, within the cap.
+            if (done >= cap)
                 break;
-            result.bytes.resize(std::min<std::uintmax_t>(limit, done + 65536));
+            out.resize(static_cast<size_t>(std::min<std::uintmax_t>(cap, done + 65536)));
         }
-        ssize_t got = ::read(fd.get(), result.bytes.data() + done, result.bytes.size() - done);
+        ssize_t got = ::read(fd, out.data() + done, out.size() - done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return failed(ReadFailure::unreadable, errno);
+            return -1;
         if (got == 0)
             break;
         done += static_cast<size_t>(got);
     }
-    if (done == limit && limit != kNoSizeLimit) {
+    out.resize(done);
+    return static_cast<ssize_t>(done);
+}
+
+} // namespace
+
+FileBytes readWholeFile(const std::filesystem::path& file, std::uintmax_t limit) {
+    UniqueFd fd;
+    struct stat st {};
+    if (FileBytes refused = openRegular(file, fd, st); !refused)
+        return refused;
+    if (static_cast<std::uintmax_t>(st.st_size) > limit)
+        return failed(ReadFailure::tooLarge);
+    FileBytes result;
+    result.bytes.resize(static_cast<size_t>(st.st_size));
+    if (readUpTo(fd.get(), result.bytes, limit) < 0)
+        return failed(ReadFailure::unreadable, errno);
+    if (result.bytes.size() == limit && limit != kNoSizeLimit) {
         char probe;
         ssize_t more;
         do
@@ -91,7 +110,18 @@ FileBytes readWholeFile(const std::filesystem::path& file, std::uintmax_t limit)
         if (more > 0)
             return failed(ReadFailure::tooLarge);
     }
-    result.bytes.resize(done);
+    return result;
+}
+
+FileBytes readFileStart(const std::filesystem::path& file, std::size_t count) {
+    UniqueFd fd;
+    struct stat st {};
+    if (FileBytes refused = openRegular(file, fd, st); !refused)
+        return refused;
+    FileBytes result;
+    result.bytes.resize(std::min<size_t>(count, static_cast<size_t>(st.st_size)));
+    if (readUpTo(fd.get(), result.bytes, count) < 0)
+        return failed(ReadFailure::unreadable, errno);
     return result;
 }
 

@@ -47,6 +47,9 @@ inline constexpr std::uintmax_t kNoSizeLimit = UINTMAX_MAX;
 // Reads a regular file whole, following links. A pipe, device or socket is refused
 // without reading it (it could block or never end), and so is a file over `limit` bytes.
 FileBytes readWholeFile(const std::filesystem::path& file, std::uintmax_t limit = kNoSizeLimit);
+// The first `count` bytes of a regular file (fewer when it is shorter), with the same refusal
+// of pipes, devices and sockets: for a header that decides what the file is.
+FileBytes readFileStart(const std::filesystem::path& file, std::size_t count);
 // A short English phrase for a failure ("not a regular file", "larger than 64 KiB", ...).
 std::string describe(const FileBytes& result, std::uintmax_t limit = kNoSizeLimit);
 

@@ -1,5 +1,7 @@
 #include "common/process.h"
 
+#include "common/files.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -8,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -16,9 +17,7 @@ namespace fs = std::filesystem;
 namespace common {
 
 bool isWindowsProgram(const fs::path& program) {
-    std::ifstream in(program, std::ios::binary);
-    char magic[2] = {};
-    return in.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+    return readFileStart(program, 2).bytes == "MZ";
 }
 
 fs::path findOnPath(const std::string& name) {

@@ -58,49 +58,49 @@ class Reader {
     void longOption(std::string_view body) {
         const size_t equals = body.find('=');
         const std::string_view name = body.substr(0, equals);
-        const OptionSpec* spec = find([&](const OptionSpec& o) { return o.name == name; });
-        if (!spec)
+        const OptionSpec* option = find([&](const OptionSpec& o) { return o.name == name; });
+        if (!option)
             return fail("unknown option '--" + std::string(name) + "'");
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (equals != std::string_view::npos)
                 return fail("option '--" + std::string(name) + "' takes no value");
-            return take(*spec, {});
+            return take(*option, {});
         }
         if (equals != std::string_view::npos)
-            return take(*spec, std::string(body.substr(equals + 1)));
-        takeNextValue(*spec, "--" + std::string(name));
+            return take(*option, std::string(body.substr(equals + 1)));
+        takeNextValue(*option, "--" + std::string(name));
     }
 
     void shortCluster(std::string_view letters) {
         for (size_t i = 0; i < letters.size() && result_.outcome == ParsedArguments::Outcome::Run; ++i) {
             const char letter = letters[i];
-            const OptionSpec* spec = find([&](const OptionSpec& o) { return o.shortName == letter; });
-            if (!spec)
+            const OptionSpec* option = find([&](const OptionSpec& o) { return o.shortName == letter; });
+            if (!option)
                 return fail("unknown option '-" + std::string(1, letter) + "'");
-            if (spec->valueName.empty()) {
-                take(*spec, {});
+            if (option->valueName.empty()) {
+                take(*option, {});
                 continue;
             }
             // The rest of the cluster is the value ("-dDIR"), else the next argument.
             if (i + 1 < letters.size())
-                return take(*spec, std::string(letters.substr(i + 1)));
-            return takeNextValue(*spec, "-" + std::string(1, letter));
+                return take(*option, std::string(letters.substr(i + 1)));
+            return takeNextValue(*option, "-" + std::string(1, letter));
         }
     }
 
-    void takeNextValue(const OptionSpec& spec, const std::string& written) {
+    void takeNextValue(const OptionSpec& option, const std::string& written) {
         if (next_ >= args_.size())
-            return fail("option '" + written + "' needs a value (" + std::string(spec.valueName) + ")");
-        take(spec, args_[next_++]);
+            return fail("option '" + written + "' needs a value (" + std::string(option.valueName) + ")");
+        take(option, args_[next_++]);
     }
 
-    void take(const OptionSpec& spec, std::string value) {
-        if (spec.name == kHelp)
+    void take(const OptionSpec& option, std::string value) {
+        if (option.name == kHelp)
             result_.outcome = ParsedArguments::Outcome::Help;
-        else if (spec.name == kVersion)
+        else if (option.name == kVersion)
             result_.outcome = ParsedArguments::Outcome::Version;
         else
-            result_.options.push_back({spec.name, std::move(value)});
+            result_.options.push_back({option.name, std::move(value)});
     }
 
     void fail(std::string message) {

@@ -2,6 +2,7 @@
 
 #include "common/cdpath.h"
 #include "common/cmdline.h"
+#include "demobrowser/core/data_name.h"
 
 namespace fs = std::filesystem;
 
@@ -14,14 +15,14 @@ bool isFile(const fs::path& p) {
 }
 
 fs::path findProgram(const std::string& word, const fs::path& folder) {
-    const std::string name = common::toSlashes(word);
+    const std::string name = common::toSlashes(argumentText(word));
     const bool bare = name.find('/') == std::string::npos;
     std::vector<std::string> forms{name};
     // The system appends ".exe" to a program name without an extension.
     if (fs::path(name).extension().empty())
         forms.push_back(name + ".exe");
     for (const std::string& form : forms)
-        if (fs::path p = common::resolveCdPath(form, folder); isFile(p))
+        if (fs::path p = resolveDataName(form, folder); isFile(p))
             return p;
     if (bare)
         for (const std::string& form : forms)
@@ -39,7 +40,8 @@ std::optional<common::LaunchRequest> commandRequest(std::string_view commandLine
         return std::nullopt;
     common::LaunchRequest request;
     request.program = findProgram(words.front(), folder);
-    request.arguments.assign(words.begin() + 1, words.end());
+    for (auto word = words.begin() + 1; word != words.end(); ++word)
+        request.arguments.push_back(argumentText(*word));
     request.workingFolder = folder;
     return request;
 }

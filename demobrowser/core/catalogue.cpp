@@ -2,6 +2,7 @@
 
 #include "common/cdpath.h"
 #include "common/files.h"
+#include "demobrowser/core/data_name.h"
 #include "demobrowser/core/ini.h"
 
 #include <QBuffer>
@@ -19,7 +20,7 @@ namespace {
 fs::path dataPath(const fs::path& folder, const std::string& name) {
     if (name.empty())
         return {};
-    return common::resolveCdPath(name, folder);
+    return resolveDataName(name, folder);
 }
 
 } // namespace

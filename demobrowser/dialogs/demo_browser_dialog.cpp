@@ -1,8 +1,8 @@
 #include "demobrowser/dialogs/demo_browser_dialog.h"
 
-#include "common/cdpath.h"
 #include "common/cp1252.h"
 #include "demobrowser/core/catalogue.h"
+#include "demobrowser/core/data_name.h"
 #include "demobrowser/core/detail.h"
 #include "demobrowser/dialogs/about_dialog.h"
 #include "demobrowser/dialogs/demo_list.h"
@@ -155,7 +155,7 @@ void DemoBrowserDialog::showSelectedDemo() {
 
     std::string text;
     if (auto name = entry.detail())
-        text = core::readDetailFile(common::resolveCdPath(*name, entry.folder));
+        text = core::readDetailFile(core::resolveDataName(*name, entry.folder));
     QString shown = common::fromCp1252(text);
     shown.replace("\r\n", "\n");
     detailView_->setPlainText(shown);

@@ -47,4 +47,12 @@ DemoList::DemoList(const std::vector<core::DemoEntry>& catalogue, QWidget* paren
     setPalette(colours);
 }
 
+QItemSelectionModel::SelectionFlags DemoList::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (!index.isValid() || flags == QItemSelectionModel::NoUpdate)
+        return flags;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
 } // namespace demobrowser::dialogs

@@ -126,6 +126,7 @@ void InstallScreen::buildControls() {
     for (size_t i = 0; i < arrowButtons_.size(); ++i) {
         auto* arrow = new ImageButton(this, {152, 128 + 40 * int(i), 27, 27}, kArrowHints[i]);
         arrow->setObjectName(kArrowNames[i]);
+        arrow->setFocusPolicy(Qt::NoFocus); // pictures to click, not tab stops
         arrow->onPress = [this, i] { arrowButtons_[i]->setPicture(arrowFace(arrowStrips_[i], true)); };
         arrow->onRelease = [this, i] { arrowButtons_[i]->setPicture(arrowFace(arrowStrips_[i], false)); };
         connect(arrow, &ImageButton::clicked, this, operations[i]);
@@ -134,10 +135,13 @@ void InstallScreen::buildControls() {
 
     makeLabel(this, {320, 80, 93, 16}, "Author", Qt::yellow, sansFont(11));
     authorBox_ = makeMemo(this, {320, 96, 281, 81}, "Author Information For Selected Level");
+    authorBox_->setObjectName("authorBox");
     makeLabel(this, {320, 192, 93, 16}, "Description", Qt::yellow, sansFont(11));
     descriptionBox_ = makeMemo(this, {320, 208, 289, 113}, "Description For Selected Level");
+    descriptionBox_->setObjectName("descriptionBox");
     makeLabel(this, {320, 336, 117, 16}, "Directory on CD-ROM", Qt::yellow, sansFont(11));
     cdFolderBox_ = new QLineEdit(this);
+    cdFolderBox_->setObjectName("cdFolderBox");
     cdFolderBox_->setGeometry(320, 352, 161, 23);
     cdFolderBox_->setReadOnly(true);
     cdFolderBox_->setFont(sansFont(11));
@@ -157,6 +161,12 @@ void InstallScreen::buildControls() {
         });
     helpButton_ = footer.help;
     backButton_ = footer.back;
+
+    // Tab goes down the lists first, then through the texts as the eye reads them.
+    setTabOrder(availableList_, installedList_);
+    setTabOrder(installedList_, descriptionBox_);
+    setTabOrder(descriptionBox_, cdFolderBox_);
+    setTabOrder(cdFolderBox_, authorBox_);
 }
 
 void InstallScreen::onCreate() {

@@ -1,9 +1,10 @@
 #include "videoplayer/core/avi_header.h"
 
+#include "common/files.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 namespace videoplayer::core {
@@ -94,13 +95,11 @@ std::optional<QSize> aviFrameSize(std::span<const std::byte> head) {
 }
 
 std::optional<QSize> readAviFrameSize(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // Never a pipe or a device: the header read must not wait or run on.
+    const common::FileBytes head = common::readFileStart(file, kHeadBytes);
+    if (!head)
         return std::nullopt;
-    std::vector<std::byte> head(kHeadBytes);
-    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-    head.resize(std::size_t(in.gcount()));
-    return aviFrameSize(head);
+    return aviFrameSize(std::as_bytes(std::span(head.bytes.data(), head.bytes.size())));
 }
 
 } // namespace videoplayer::core

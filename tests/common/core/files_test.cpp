@@ -117,4 +117,16 @@ TEST_F(Files, WriteAllWritesEverythingOrSaysWhy) {
     EXPECT_EQ(common::writeAll(-1, "x"), EBADF);
 }
 
+TEST_F(Files, ReadsTheStartOfARegularFileOnly) {
+    auto file = write("head", "MZ and the rest");
+    EXPECT_EQ(common::readFileStart(file, 2).bytes, "MZ");
+    EXPECT_EQ(common::readFileStart(file, 100).bytes, "MZ and the rest");
+    EXPECT_EQ(common::readFileStart(write("empty", ""), 2).bytes, "");
+    const fs::path fifo = folder_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(common::readFileStart(fifo, 2).failure, common::ReadFailure::notRegular);
+    EXPECT_EQ(common::readFileStart("/dev/zero", 2).failure, common::ReadFailure::notRegular);
+    EXPECT_EQ(common::readFileStart(folder_ / "none", 2).failure, common::ReadFailure::missing);
+}
+
 } // namespace

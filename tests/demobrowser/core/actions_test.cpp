@@ -100,6 +100,16 @@ TEST(DemoActions, ACommandThatCannotStartIsSilent) {
     EXPECT_FALSE(performAction(catalogue, 0, Action::Run));
 }
 
+TEST(DemoActions, WindowsBytesInACommandReachTheProgramAsUtf8) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "demo";
+    writeLogger(folder / "Démarrer.sh", dir.path() / "run.log");
+    // "d\xE9marrer.sh" and "caf\xE9 \x80" in Windows-1252.
+    std::vector<DemoEntry> catalogue{demoIn(folder, "", "d\xE9marrer.sh \"caf\xE9 \x80\" na\xEFve")};
+    EXPECT_TRUE(performAction(catalogue, 0, Action::Run));
+    EXPECT_EQ(waitFor(dir.path() / "run.log"), folder.string() + "\n[café €]\n[naïve]\n");
+}
+
 TEST(CommandRequest, FindsTheProgramInTheDemoFolderThenOnThePath) {
     TempDir dir;
     const fs::path folder = dir.path() / "demo";

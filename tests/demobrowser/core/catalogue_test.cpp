@@ -89,6 +89,39 @@ TEST(LoadDemoEntry, ReadsEveryKeyIconAndPicture) {
     EXPECT_EQ(e.picture.palette.size(), 256u);
 }
 
+TEST(LoadDemoEntry, WindowsNamesFindFilesNamedInUtf8) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "demo";
+    // "Démo.ico" and "PIÈCE.BMP" as the description file's Windows-1252 bytes.
+    writeFile(folder / "demo.ini", "[setup]\nicon=D\xE9mo.ico\npicture=IMAGES\\PI\xC8"
+                                   "CE.BMP\n");
+    demobrowser::test::writeIcon(folder / "Démo.ico", QColor(200, 10, 30));
+    demobrowser::test::BmpLayout layout;
+    layout.table = demobrowser::test::rampTable(256);
+    writeFile(folder / "images" /
+                  "PI\xC8"
+                  "CE.bmp",
+              "not this one");
+    writeFile(folder / "images" / "PIÈCE.bmp", demobrowser::test::bmpBytes(layout));
+
+    DemoEntry e = loadDemoEntry(folder, "demo.ini");
+    ASSERT_FALSE(e.icon.isNull());
+    EXPECT_EQ(QColor(e.icon.pixel(16, 16)), QColor(200, 10, 30));
+    EXPECT_TRUE(e.hasPicture()) << "the UTF-8 name wins over one written in the same bytes";
+}
+
+TEST(LoadDemoEntry, AFileNamedInTheSameBytesIsStillFound) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "demo";
+    writeFile(folder / "demo.ini", "[setup]\nicon=d\xE9mo.ico\n");
+    // Written under a plain name first: the fixture names files through Qt's UTF-8.
+    demobrowser::test::writeIcon(folder / "plain.ico", QColor(10, 10, 200));
+    fs::rename(folder / "plain.ico", folder / "D\xE9mo.ico");
+    DemoEntry e = loadDemoEntry(folder, "demo.ini");
+    ASSERT_FALSE(e.icon.isNull());
+    EXPECT_EQ(QColor(e.icon.pixel(16, 16)), QColor(10, 10, 200));
+}
+
 TEST(LoadDemoEntry, MissingValuesAndFilesAreAbsent) {
     TempDir dir;
     const fs::path folder = dir.path() / "demo";

@@ -127,6 +127,25 @@ TEST_F(DialogTest, ArrowKeysShowEachDemoInTurn) {
     EXPECT_EQ(list->currentRow(), 1);
 }
 
+TEST_F(DialogTest, CtrlClickOrCtrlSpaceKeepsTheSelectedDemoSelected) {
+    auto d = open(dir.path());
+    auto* list = child<QListWidget>(d.get(), "demoList");
+    list->setCurrentRow(1);
+    QListWidgetItem* item = list->item(1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(item).center());
+    EXPECT_TRUE(item->isSelected());
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(item->isSelected());
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    // Ctrl+click on another row moves the selection as a plain click does.
+    QListWidgetItem* other = list->item(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(other).center());
+    EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{other});
+    EXPECT_EQ(list->currentRow(), 0);
+}
+
 TEST_F(DialogTest, EnterActsAsInstallAndButtonsStartTheirCommands) {
     auto d = open(dir.path());
     auto* list = child<QListWidget>(d.get(), "demoList");

@@ -136,6 +136,25 @@ TEST_F(InstallScreenTest, ClickOnALevelShowsItsDetailsAndAnEmptyAreaOnlySounds) 
     EXPECT_EQ(install->authorBox()->toPlainText(), "Mara Quill\nmara@corvantis.example");
 }
 
+TEST_F(InstallScreenTest, TabGoesThroughTheListsThenDescriptionDirectoryAndAuthor) {
+    // The stops Tab visits, from the first list on, as QWidget::focusNextPrevChild walks them.
+    QStringList stops;
+    QWidget* first = install->findChild<QWidget*>("availableList");
+    ASSERT_TRUE(first);
+    QWidget* w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(install.get()))
+            stops << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != first && stops.size() < 20);
+    ASSERT_GE(stops.size(), 5);
+    EXPECT_EQ(stops.mid(0, 5),
+              (QStringList{"availableList", "installedList", "descriptionBox", "cdFolderBox", "authorBox"}));
+    for (const char* arrow :
+         {"installSelectedButton", "installAllButton", "uninstallSelectedButton", "uninstallAllButton"})
+        EXPECT_FALSE(stops.contains(arrow)) << arrow;
+}
+
 TEST_F(InstallScreenTest, ArrowButtonsShowTheirPressedHalf) {
     ImageButton* arrow = install->arrowButton(InstallScreen::InstallSelected);
     QImage released = arrow->picture().toImage();

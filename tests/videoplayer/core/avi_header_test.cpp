@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +126,16 @@ TEST(ReadAviFrameSize, ReadsTheStartOfAFile) {
     EXPECT_EQ(videoplayer::core::readAviFrameSize(file), QSize(320, 240));
     std::filesystem::remove(file);
     EXPECT_EQ(videoplayer::core::readAviFrameSize(file), std::nullopt);
+}
+
+// A pipe without a writer would hold a plain read forever; a device never ends.
+TEST(ReadAviFrameSize, NeverReadsAPipeOrADevice) {
+    const auto fifo = std::filesystem::temp_directory_path() / ("avi-fifo-" + std::to_string(::getpid()));
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(videoplayer::core::readAviFrameSize(fifo), std::nullopt);
+    std::filesystem::remove(fifo);
+    EXPECT_EQ(videoplayer::core::readAviFrameSize("/dev/zero"), std::nullopt);
 }
 
 } // namespace

@@ -25,8 +25,10 @@ check_full() {
     expected=$(printf '%dx%d+%d+%d' "$vw" "$vh" "$vx" "$vy")
     child=$(video_child "$WINDOW")
     [ "$child" = "$expected" ] || fail "$name: video window $child, expected $expected"
-    sleep "$(awk -v s="$seconds" 'BEGIN { print s / 2 }')"
-    shot "$WORK/$name.png" "${SCREEN_W}x$SCREEN_H+0+0"
+    sleep "$(awk -v s="$seconds" 'BEGIN { print s / 4 }')"
+    local inside=
+    [ "$vx" -gt 8 ] && inside="$((vw - 8))x$((vh - 8))+$((vx + 4))+$((vy + 4))"
+    shot_playing "$WORK/$name.png" "${SCREEN_W}x$SCREEN_H+0+0" $inside
     wait_exit $((seconds + 5))
     keep_shot "$WORK/$name.png" "fullscreen-$name"
     if [ "$vx" -gt 8 ]; then

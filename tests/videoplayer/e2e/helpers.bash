@@ -105,6 +105,21 @@ shot() {
     import -window root -crop "$2" +repage "$1"
 }
 
+# shot_playing FILE WxH+X+Y [INSIDE]: a screenshot once the video shows a picture. On a loaded
+# machine the first picture can come late, so the screen is taken again every 0.2 s until the
+# part INSIDE (a crop of the shot; the whole shot when not given) is no longer dark or the player
+# has ended; the last shot is kept either way.
+shot_playing() {
+    local part=$WORK/.inside.png
+    while :; do
+        shot "$1" "$2"
+        if [ -n "${3:-}" ]; then convert "$1" -crop "$3" +repage "$part"; else cp "$1" "$part"; fi
+        le 0.15 "$(mean "$part")" && return 0
+        kill -0 "$PLAYER_PID" 2>/dev/null || return 0
+        sleep 0.2
+    done
+}
+
 # mean FILE: average brightness 0..1; spread FILE: standard deviation.
 mean() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
 spread() { convert "$1" -colorspace Gray -format '%[fx:standard_deviation]' info:; }

@@ -14,8 +14,8 @@ check_play() {
     local title
     title=$(xdotool getwindowname "$WINDOW")
     [ "$title" = "$file" ] || fail "$name: caption '$title'"
-    sleep "$(awk -v s="$seconds" 'BEGIN { print s / 2 }')"
-    shot "$WORK/$name.png" "${WIDTH}x$HEIGHT+$X+$Y"
+    sleep "$(awk -v s="$seconds" 'BEGIN { print s / 4 }')"
+    shot_playing "$WORK/$name.png" "${WIDTH}x$HEIGHT+$X+$Y"
     wait_exit $((seconds + 5))
     keep_shot "$WORK/$name.png" "play-$name"
     local m d
