@@ -70,14 +70,19 @@ bool holdsDataFiles(const fs::path& folder, std::span<const std::string_view> da
     });
 }
 
-fs::path findCdFolder(const CdSearch& search, std::span<const std::string_view> dataNames) {
-    std::vector<fs::path> places{search.current, search.option, search.remembered};
-    for (const fs::path& root : search.mediaRoots) {
-        auto below = placesBelow(root);
-        places.insert(places.end(), below.begin(), below.end());
-    }
-    for (const fs::path& place : places)
-        if (holdsDataFiles(place, dataNames)) {
+fs::path findCdFolder(const CdSearch& search, const CdMarks& marks) {
+    struct Place {
+        fs::path folder;
+        std::span<const std::string_view> marks;
+    };
+    std::vector<Place> places{{search.current, marks.pointedAt},
+                              {search.option, marks.pointedAt},
+                              {search.remembered, marks.searched}};
+    for (const fs::path& root : search.mediaRoots)
+        for (fs::path& below : placesBelow(root))
+            places.push_back({std::move(below), marks.searched});
+    for (const auto& [place, needed] : places)
+        if (holdsDataFiles(place, needed)) {
             std::error_code ec;
             fs::path absolute = fs::absolute(place, ec);
             return ec ? place : absolute.lexically_normal();

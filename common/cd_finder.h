@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -23,7 +24,21 @@ struct CdSearch {
     std::vector<std::filesystem::path> mediaRoots; // each root, then its sub-folders by name
 };
 
-// The first place that holds every one of `dataNames`, made absolute; empty when none does.
-std::filesystem::path findCdFolder(const CdSearch& search, std::span<const std::string_view> dataNames);
+// What tells the CD's folder. A folder the user points at (the current one, a command-line
+// option, a chosen one) needs only `pointedAt`, so a damaged copy still starts and names the
+// file it lacks; a folder found by looking around needs `searched` as well, so that a stray
+// file of the same name elsewhere is not taken for the CD.
+struct CdMarks {
+    std::span<const std::string_view> pointedAt;
+    std::span<const std::string_view> searched;
+};
+
+// The Grimvale CD: the level catalogue, and for a folder searched for the main screen's picture.
+inline constexpr std::array<std::string_view, 1> kCdCatalogue = {"levels.csv"};
+inline constexpr std::array<std::string_view, 2> kCdCatalogueAndPicture = {"levels.csv", "images\\fmain.bmp"};
+inline constexpr CdMarks kGrimvaleCd{kCdCatalogue, kCdCatalogueAndPicture};
+
+// The first place that holds its marks, made absolute; empty when none does.
+std::filesystem::path findCdFolder(const CdSearch& search, const CdMarks& marks);
 
 } // namespace common

@@ -1,5 +1,6 @@
 #include "common/programs.h"
 
+#include <algorithm>
 #include <array>
 
 namespace common::programs {
@@ -15,6 +16,33 @@ constexpr std::array<OptionSpec, 8> kLauncherOptions = {{
     {"uninstall-all", 0, {}, "uninstall every installed level"},
     {"play", 'p', "TITLE", "start Quake on an installed level"},
 }};
+
+// The level commands run one at a time; --install and --uninstall take the titles after them.
+constexpr std::array<std::string_view, 6> kLevelCommands = {"list",      "install",       "install-all",
+                                                            "uninstall", "uninstall-all", "play"};
+constexpr std::array<std::string_view, 2> kCommandsWithTitles = {"install", "uninstall"};
+
+bool isOneOf(std::span<const std::string_view> names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string checkLauncherArguments(const ParsedArguments& parsed) {
+    std::string_view command;
+    for (const ParsedArguments::Option& option : parsed.options) {
+        if (!isOneOf(kLevelCommands, option.name))
+            continue;
+        if (!command.empty() && command != option.name)
+            return "give one level command at a time (--" + std::string(command) + ", --" +
+                   std::string(option.name) + ")";
+        command = option.name;
+    }
+    const bool takesTitles = isOneOf(kCommandsWithTitles, command);
+    if (takesTitles && parsed.operands.empty())
+        return "--" + std::string(command) + " needs at least one level title";
+    if (!takesTitles && !parsed.operands.empty())
+        return "unexpected argument '" + parsed.operands.front() + "'";
+    return {};
+}
 
 constexpr std::array<OptionSpec, 2> kDemoBrowserOptions = {{
     {"cd", 0, "DIR", "the CD's folder, whose demos folder is listed"},
@@ -36,7 +64,7 @@ const ProgramInfo& launcher() {
         "2 on a wrong command line.\n",
         kLauncherOptions,
         false,
-        true};
+        checkLauncherArguments};
     return info;
 }
 

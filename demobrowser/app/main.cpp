@@ -9,13 +9,12 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
-    if (const auto status = common::startProgram(argc, argv, common::programs::demoBrowser()))
-        return *status;
+    const auto commandLine = common::startProgram(argc, argv, common::programs::demoBrowser());
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
     namespace fs = std::filesystem;
     demobrowser::core::DemoSearch search;
-    const auto parsed = common::parseArguments(std::vector<std::string>(argv + 1, argv + argc),
-                                               common::programs::demoBrowser().options);
-    for (const auto& option : parsed.options)
+    for (const auto& option : commandLine.arguments.options)
         (option.name == "demos" ? search.demosOption : search.cdOption) = option.value;
     std::error_code ec;
     search.current = fs::current_path(ec);

@@ -38,9 +38,8 @@ std::filesystem::path findDemoFolder(const DemoSearch& search) {
     if (holdsDemos(search.beside))
         return search.beside;
     // The CD is known by the launcher's data; its demos are in it or beside it.
-    constexpr std::array<std::string_view, 2> kCdDataNames = {"levels.csv", "images\\fmain.bmp"};
     const std::filesystem::path cd =
-        common::findCdFolder({search.current, search.cdOption, {}, search.mediaRoots}, kCdDataNames);
+        common::findCdFolder({search.current, search.cdOption, {}, search.mediaRoots}, common::kGrimvaleCd);
     if (!cd.empty())
         for (const std::filesystem::path& place : {cd, cd.parent_path()})
             if (auto demos = common::findEntryNoCase(place, "demos"); holdsDemos(demos))

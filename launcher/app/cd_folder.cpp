@@ -28,11 +28,11 @@ fs::path findCdFolder(const fs::path& option, const fs::path& settingsFile) {
     std::error_code ec;
     common::CdSearch search{fs::current_path(ec), option, rememberedCdFolder(settingsFile),
                             common::defaultMediaRoots()};
-    return common::findCdFolder(search, kCdDataNames);
+    return common::findCdFolder(search, common::kGrimvaleCd);
 }
 
 bool holdsCd(const fs::path& folder) {
-    return common::holdsDataFiles(folder, kCdDataNames);
+    return common::holdsDataFiles(folder, common::kGrimvaleCd.pointedAt);
 }
 
 void enterCdFolder(const fs::path& folder, const fs::path& settingsFile) {

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
-#include <string_view>
 
 namespace launcher::app {
-
-// What marks a folder as the CD: the level catalogue and the main screen's picture.
-inline constexpr std::array<std::string_view, 2> kCdDataNames = {"levels.csv", "images\\fmain.bmp"};
 
 // The CD: the current folder, `option`, the folder used last (in the settings store),
 // then the media; empty when none holds the CD's data.
 std::filesystem::path findCdFolder(const std::filesystem::path& option,
                                    const std::filesystem::path& settingsFile);
 
+// Whether a folder the user chose is the CD.
 bool holdsCd(const std::filesystem::path& folder);
 
 // Makes `folder` current, since every data name is relative to it, and remembers it for

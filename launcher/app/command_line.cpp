@@ -14,7 +14,7 @@ namespace launcher::app {
 
 using Action = LauncherCommand::Action;
 
-LauncherCommand readLauncherCommand(const std::vector<std::string>& args) {
+LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
     static const std::map<std::string_view, Action> kActions = {{"list", Action::List},
                                                                 {"install", Action::Install},
                                                                 {"install-all", Action::InstallAll},
@@ -22,30 +22,18 @@ LauncherCommand readLauncherCommand(const std::vector<std::string>& args) {
                                                                 {"uninstall-all", Action::UninstallAll},
                                                                 {"play", Action::Play}};
     LauncherCommand command;
-    const auto parsed = common::parseArguments(args, common::programs::launcher().options);
-    for (const auto& option : parsed.options) {
-        if (option.name == "cd") {
+    for (const auto& option : arguments.options) {
+        if (option.name == "cd")
             command.cdFolder = option.value;
-        } else if (option.name == "quake") {
+        else if (option.name == "quake")
             command.quakeFolder = option.value;
-        } else if (auto action = kActions.find(option.name); action != kActions.end()) {
-            if (command.action != Action::Window && command.action != action->second) {
-                command.error = "give one level command at a time";
-                return command;
-            }
+        else if (auto action = kActions.find(option.name); action != kActions.end())
             command.action = action->second;
-            if (command.action == Action::Play)
-                command.titles = {option.value};
-        }
+        if (option.name == "play")
+            command.titles = {option.value};
     }
-    const bool takesTitles = command.action == Action::Install || command.action == Action::Uninstall;
-    if (takesTitles && parsed.operands.empty())
-        command.error = "--" + std::string(command.action == Action::Install ? "install" : "uninstall") +
-                        " needs at least one level title";
-    else if (!takesTitles && !parsed.operands.empty())
-        command.error = "unexpected argument '" + parsed.operands.front() + "'";
-    else if (takesTitles)
-        command.titles = parsed.operands;
+    if (command.action == Action::Install || command.action == Action::Uninstall)
+        command.titles = arguments.operands;
     return command;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/program_options.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,11 +15,10 @@ struct LauncherCommand {
     std::vector<std::string> titles;
     std::filesystem::path cdFolder;
     std::string quakeFolder;
-    std::string error; // a wrong command line, in one line
 };
 
-// The arguments after the program name, already answered for --help and --version.
-LauncherCommand readLauncherCommand(const std::vector<std::string>& args);
+// The command line as read and checked by the launcher's option table.
+LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments);
 
 // Runs a level command on the CD found as the window would find it; no display is
 // needed. Returns the exit status (0 done, 1 failed).

@@ -7,18 +7,12 @@
 #include "launcher/core/settings.h"
 #include "launcher/platform/font_warmup.h"
 
-#include <iostream>
-
 int main(int argc, char** argv) {
-    if (const auto status = common::startProgram(argc, argv, common::programs::launcher()))
-        return *status;
+    const auto commandLine = common::startProgram(argc, argv, common::programs::launcher());
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
     using launcher::app::LauncherCommand;
-    const LauncherCommand command =
-        launcher::app::readLauncherCommand(std::vector<std::string>(argv + 1, argv + argc));
-    if (!command.error.empty()) {
-        std::cerr << "grimvale: " << command.error << " (try 'grimvale --help')\n";
-        return 2;
-    }
+    const LauncherCommand command = launcher::app::readLauncherCommand(commandLine.arguments);
     if (command.action != LauncherCommand::Action::Window)
         return launcher::app::runLevelCommand(command);
     auto fonts = launcher::platform::startFontWarmup();

@@ -44,8 +44,8 @@ void CdChooser::choose() {
         return;
     if (!holdsCd_(picked)) {
         message_->setText(QString::fromStdString("The folder " + picked.string() +
-                                                 " does not hold the Grimvale CD (no levels.csv and "
-                                                 "images/fmain.bmp).\n\nChoose another folder, or quit."));
+                                                 " does not hold the Grimvale CD (it has no levels.csv).\n\n"
+                                                 "Choose another folder, or quit."));
         return;
     }
     folder_ = std::move(picked);

@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<std::string_view, 2> kMarkers = {"levels.csv", "images\\fmain.bmp"};
+constexpr common::CdMarks kEveryMarker{kMarkers, kMarkers};
 
 class CdFinderTest : public ::testing::Test {
   protected:
@@ -50,7 +51,30 @@ TEST_F(CdFinderTest, TriesThePlacesInOrder) {
         {{empty, {}, {}, {empty}}, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(common::findCdFolder(c.search, kMarkers), c.expected) << c.expected;
+        EXPECT_EQ(common::findCdFolder(c.search, kEveryMarker), c.expected) << c.expected;
+}
+
+// A damaged copy pointed at still starts (and names the picture it lacks); found by
+// searching, a lone catalogue is not taken for the CD.
+TEST_F(CdFinderTest, AFolderPointedAtNeedsOnlyTheCatalogue) {
+    const fs::path damaged = makeCd(root / "damaged");
+    fs::remove(damaged / "IMAGES" / "FMAIN.BMP");
+    fs::create_directories(root / "media");
+    fs::create_symlink(damaged, root / "media" / "DISC");
+    const fs::path empty = root / "empty";
+    fs::create_directories(empty);
+    struct Case {
+        common::CdSearch search;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {{damaged, {}, {}, {}}, damaged},
+        {{empty, damaged, {}, {}}, damaged},
+        {{empty, {}, damaged, {}}, {}},
+        {{empty, {}, {}, {root / "media"}}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(common::findCdFolder(c.search, common::kGrimvaleCd), c.expected) << c.expected;
 }
 
 TEST_F(CdFinderTest, NeedsEveryMarkerAsAFile) {
