@@ -23,6 +23,7 @@ CdChooser::CdChooser(CdCheck holdsCd, FolderPicker pick, QWidget* parent)
     auto* buttons = new QDialogButtonBox(this);
     choose_ = buttons->addButton("Choose Folder...", QDialogButtonBox::AcceptRole);
     quit_ = buttons->addButton("Quit", QDialogButtonBox::RejectRole);
+    choose_->setDefault(true); // Enter chooses, Esc quits
     // The buttons' own roles would close the dialog before the folder is checked.
     disconnect(buttons, nullptr, this, nullptr);
     connect(choose_, &QPushButton::clicked, this, &CdChooser::choose);
