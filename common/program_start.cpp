@@ -24,6 +24,24 @@ std::string refuseOperands(const ParsedArguments& parsed) {
     return parsed.operands.empty() ? std::string() : "unexpected argument '" + parsed.operands.front() + "'";
 }
 
+// A mistake quotes what was typed, which may hold a line break or other control
+// characters: written out as escapes, the message stays one line.
+std::string oneLine(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string line;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            line += c;
+        } else {
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 0xf];
+        }
+    }
+    return line;
+}
+
 } // namespace
 
 std::string versionLine(std::string_view programName) {
@@ -57,7 +75,7 @@ CommandLine answerCommandLine(const std::vector<std::string>& args, const Progra
         answer.exitStatus = 0;
         break;
     case ParsedArguments::Outcome::Error:
-        err << program.name << ": " << parsed.error << " (try '" << program.name << " --help')\n";
+        err << program.name << ": " << oneLine(parsed.error) << " (try '" << program.name << " --help')\n";
         answer.exitStatus = kUsageError;
         break;
     case ParsedArguments::Outcome::Run:

@@ -63,7 +63,9 @@ TEST(LauncherCommandLine, RefusesAMistakeInOneLineWithStatusTwo) {
              {"--list", "Level"},              // titles only after --install / --uninstall
              {"--list", "--install", "Level"}, // one level command at a time
              {"--play"},                       // --play names its level
-             {"--install-all", "--play", "L"}}) {
+             {"--install-all", "--play", "L"},
+             {"--list)\n"},      // a line break in what is quoted
+             {"--cd\x1b[2J"}}) { // a terminal's control sequence
         const Answer a = answer(common::programs::launcher(), args);
         EXPECT_EQ(a.status, 2) << args[0];
         EXPECT_EQ(a.out, "");
