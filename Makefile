@@ -9,7 +9,8 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-dev libfontconfig-dev libmpv-dev \
             libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xauth \
             clang libclang-rt-14-dev ffmpeg mpv xdotool imagemagick x11-utils pulseaudio pulseaudio-utils sox unrtf \
-            librsvg2-bin dpkg-dev lintian desktop-file-utils appstream groff-base weston xwayland qt6-wayland
+            librsvg2-bin dpkg-dev lintian desktop-file-utils appstream groff-base weston xwayland qt6-wayland \
+            quakespasm fteqcc iproute2
 
 .PHONY: all deps configure build sample run run-demos run-video test bench install package clean
 
@@ -36,9 +37,12 @@ build: configure
 sample: build
 	$(BUILD)/bin/makecd $(SAMPLE)
 
+# The sample Quake is a Linux one; its stand-in engine logs how it was started to
+# $(SAMPLE)/engine/engine-runs.log.
 run: sample
-	cd $(SAMPLE)/cd && GRIMVALE_QUAKE_ROOTS=$(abspath $(SAMPLE)) \
-	    XDG_CONFIG_HOME=$(abspath $(SAMPLE))/home/.config $(abspath $(BUILD))/bin/grimvale
+	cd $(SAMPLE)/cd && GRIMVALE_QUAKE_ROOTS=$(abspath $(SAMPLE)) GRIMVALE_ENGINE=$(abspath $(SAMPLE))/engine/quakespasm \
+	    XDG_CONFIG_HOME=$(abspath $(SAMPLE))/home/.config XDG_DATA_HOME=$(abspath $(SAMPLE))/home/.local/share \
+	    $(abspath $(BUILD))/bin/grimvale
 
 # vantrel reads the demo folders beside itself: start it through a link placed among them.
 run-demos: sample

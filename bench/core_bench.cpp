@@ -5,10 +5,14 @@
 //   makelevel CD MEGABYTES FILES FOLDERS
 //                                     CD/levels.csv and CD/levels/big with the level
 //   install CD QUAKE SETTINGS         installs the level "Big" into the Quake folder
+//   locate HOME SETTINGS RUNS         finds Quake in HOME by the known places and by the walk,
+//                                     RUNS times each, and prints the median times
 #include "launcher/core/catalogue.h"
 #include "launcher/core/installer.h"
 #include "launcher/core/locator.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,8 +74,30 @@ void makeLevel(const fs::path& cd, long megabytes, int files, int folders) {
         << "Title,Directory,DirSize,LevelName\r\nBig,big," << megabytes * 1024 * 1024 << ",big1\r\n";
 }
 
+// The median milliseconds of `runs` searches of `home`, each from an empty settings store;
+// nothing when a search misses Quake.
+std::optional<double> timeSearches(const fs::path& home, const fs::path& settings, int runs,
+                                   bool knownPlaces) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        fs::remove(settings);
+        CountingFeedback ui;
+        QuakeSearch search{settings, {home.string()}, ""};
+        if (knownPlaces)
+            search.places = UserPlaces{home, home / ".local/share", home / "no-system", ""};
+        auto start = std::chrono::steady_clock::now();
+        std::string found = searchForQuake("", search, ui);
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (found.empty())
+            return std::nullopt;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 int usage() {
-    std::fputs("usage: launcher_core_bench maketree|walk|makelevel|install ...\n", stderr);
+    std::fputs("usage: launcher_core_bench maketree|walk|makelevel|install|locate ...\n", stderr);
     return 2;
 }
 
@@ -104,6 +130,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::fprintf(stderr, "install: %ld steps, %ld paints\n", ui.steps, ui.paints);
+    } else if (command == "locate" && args.size() == 4) {
+        int runs = std::max(1, std::stoi(args[3]));
+        auto known = timeSearches(args[1], args[2], runs, true);
+        auto walked = timeSearches(args[1], args[2], runs, false);
+        if (!known || !walked) {
+            std::fprintf(stderr, "locate: Quake not found by the %s\n", known ? "walk" : "known places");
+            return 1;
+        }
+        std::printf("locate: known place %.3f ms, walk %.1f ms\n", *known, *walked);
     } else {
         return usage();
     }

@@ -6,7 +6,7 @@
 namespace common::programs {
 namespace {
 
-constexpr std::array<OptionSpec, 8> kLauncherOptions = {{
+constexpr std::array<OptionSpec, 9> kLauncherOptions = {{
     {"cd", 0, "DIR", "the CD's folder, when not found by itself"},
     {"quake", 0, "DIR", "the Quake folder to use (else searched for)"},
     {"list", 'l', {}, "list the levels: title, installed or available, map name"},
@@ -15,6 +15,7 @@ constexpr std::array<OptionSpec, 8> kLauncherOptions = {{
     {"uninstall", 'u', {}, "uninstall the levels whose titles follow"},
     {"uninstall-all", 0, {}, "uninstall every installed level"},
     {"play", 'p', "TITLE", "start Quake on an installed level"},
+    {"engine", 0, "PATH", "start Quake with this engine from now on (a program, or flatpak:APP.ID)"},
 }};
 
 // The level commands run one at a time; --install and --uninstall take the titles after them.

@@ -4,6 +4,7 @@
 #include "launcher/app/cd_folder.h"
 #include "launcher/core/level_commands.h"
 #include "launcher/core/locator.h"
+#include "launcher/core/quake_setup.h"
 #include "launcher/core/settings.h"
 
 #include <iostream>
@@ -27,6 +28,8 @@ LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
             command.cdFolder = option.value;
         else if (option.name == "quake")
             command.quakeFolder = option.value;
+        else if (option.name == "engine")
+            command.engine = option.value;
         else if (auto action = kActions.find(option.name); action != kActions.end())
             command.action = action->second;
         if (option.name == "play")
@@ -35,6 +38,16 @@ LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
     if (command.action == Action::Install || command.action == Action::Uninstall)
         command.titles = arguments.operands;
     return command;
+}
+
+bool rememberEngine(const LauncherCommand& command) {
+    if (!command.engine)
+        return true;
+    const std::string why = core::rememberEngineChoice(core::SettingsStore::defaultFile(), *command.engine,
+                                                       core::UserPlaces::fromEnvironment());
+    if (!why.empty())
+        std::cerr << "grimvale: " << why << "\n";
+    return why.empty();
 }
 
 int runLevelCommand(const LauncherCommand& command) {

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
         return *commandLine.exitStatus;
     using launcher::app::LauncherCommand;
     const LauncherCommand command = launcher::app::readLauncherCommand(commandLine.arguments);
+    if (!launcher::app::rememberEngine(command))
+        return 2;
     if (command.action != LauncherCommand::Action::Window)
         return launcher::app::runLevelCommand(command);
     auto fonts = launcher::platform::startFontWarmup();

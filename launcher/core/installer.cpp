@@ -1,7 +1,10 @@
 #include "launcher/core/installer.h"
 
 #include "common/cdpath.h"
+#include "launcher/core/game_layout.h"
 #include "launcher/core/level_copy.h"
+#include "launcher/core/quake_data.h"
+#include "launcher/core/quake_setup.h"
 #include "launcher/core/settings.h"
 
 #include <algorithm>
@@ -15,8 +18,6 @@ namespace fs = std::filesystem;
 namespace launcher::core {
 namespace {
 
-constexpr const char* kGameFolder = "Grimvale";
-constexpr const char* kGameName = "grimvale"; // as Quake is told with -game
 constexpr size_t kFailuresNamed = 10;
 
 int64_t wholeNumber(const std::string& text) {
@@ -70,8 +71,22 @@ std::optional<fs::path> insideGameFolder(const std::string& record, const fs::pa
     return folder / name;
 }
 
-[[noreturn]] void cannotCreate(const fs::path& folder, const std::error_code& ec) {
-    throw InstallError("Cannot create folder " + folder.string() + " (" + ec.message() + ")");
+// Where the chosen engine reads the game folder, made ready for the copy. Without an
+// engine the Quake folder is taken as a quakespasm-like engine would need it.
+UserPlaces searchPlaces(const InstallSetup& setup) {
+    return setup.search.places.value_or(UserPlaces::fromEnvironment());
+}
+
+GameLayout gameLayout(const InstallSetup& setup, const std::string& quakeDir) {
+    UserPlaces places = searchPlaces(setup);
+    std::optional<QuakeSetup> chosen = resolveQuakeSetup(quakeDir, setup.search.settingsFile, places);
+    GameLayout layout = chosen ? chosen->layout : planLayout(quakeDir, Engine{}, places);
+    try {
+        prepareLayout(layout);
+    } catch (const LayoutError& e) {
+        throw InstallError(e.what());
+    }
+    return layout;
 }
 
 } // namespace
@@ -84,22 +99,12 @@ std::optional<uint64_t> freeBytes(const std::string& folder) {
 }
 
 void makeGameFolder(const std::string& quakeDir) {
-    fs::path game = quakeDir + kGameFolder, alias = quakeDir + kGameName;
-    std::error_code ec;
-    if (!fs::is_directory(game, ec)) {
-        // A lower-case folder made by hand keeps its files: the game name then points to it.
-        if (fs::is_directory(alias, ec))
-            fs::create_directory_symlink(kGameName, game, ec);
-        else
-            fs::create_directory(game, ec);
-        if (ec)
-            cannotCreate(game, ec);
-    }
-    // On a file system that ignores case the alias is the game folder itself.
-    if (!fs::exists(fs::symlink_status(alias, ec))) {
-        fs::create_directory_symlink(kGameFolder, alias, ec);
-        if (ec)
-            cannotCreate(alias, ec);
+    fs::path folder =
+        fs::path(quakeDir).has_filename() ? fs::path(quakeDir) : fs::path(quakeDir).parent_path();
+    try {
+        prepareLayout({GameLayout::Place::quakeFolder, folder, folder, folder / kOldGameFolder});
+    } catch (const LayoutError& e) {
+        throw InstallError(e.what());
     }
 }
 
@@ -112,11 +117,16 @@ bool install(InstallSetup& setup, const std::string& title) {
     std::string quake = quakeFolder(setup);
     if (quake.empty())
         return false;
+    if (inspectQuakeFolder(quake).edition == QuakeEdition::shareware) {
+        ui.setStatus(kSharewareNotice);
+        ui.repaint();
+        return false;
+    }
     ui.playCue("dsight.wav");
     ui.setStatus("Installing level");
     ui.setProgress(0);
-    makeGameFolder(quake);
-    std::string destinationBase = quake + kGameFolder + "/";
+    GameLayout layout = gameLayout(setup, quake);
+    std::string destinationBase = layout.gameDir.string() + "/";
 
     ui.setStatus("Installing " + title);
     ui.setProgress((ui.progress() + 10) % 100);
@@ -125,7 +135,7 @@ bool install(InstallSetup& setup, const std::string& title) {
 
     CsvTable& row = catalogue.table();
     int64_t needed = wholeNumber(row.fieldByName("DirSize"));
-    std::optional<uint64_t> free = setup.freeSpace(quake);
+    std::optional<uint64_t> free = setup.freeSpace(destinationBase); // where the files go
     if (!free || needed >= int64_t(std::min<uint64_t>(*free, INT64_MAX))) {
         ui.setStatus("Insufficient disk space");
         ui.repaint();
@@ -165,15 +175,25 @@ void uninstall(InstallSetup& setup, const std::string& title) {
     setup.catalogue.showLevel(title, setup.view);
     ui.repaint();
     ProgressStepper stepper(ui);
-    std::error_code ec;
-    fs::path game = fs::weakly_canonical(setup.currentQuakeDir + kGameFolder, ec);
+    // The game folder is where the engine of the day read it: in the Quake folder, an
+    // engine's user folder or the launcher's base.
+    std::vector<fs::path> games;
+    for (const fs::path& folder : possibleGameFolders(setup.currentQuakeDir, searchPlaces(setup))) {
+        std::error_code ec;
+        fs::path game = fs::weakly_canonical(folder, ec);
+        if (!ec && !game.empty())
+            games.push_back(game);
+    }
     std::vector<std::string> outside;
     for (unsigned n = 1;; ++n) {
         std::string file = store.readString(title, "File" + std::to_string(n));
         if (file.empty())
             break;
         // A damaged or edited store may name any file: only the game folder's are removed.
-        if (auto inside = game.empty() ? std::nullopt : insideGameFolder(file, game))
+        std::optional<fs::path> inside;
+        for (size_t i = 0; i < games.size() && !inside; ++i)
+            inside = insideGameFolder(file, games[i]);
+        if (inside)
             ::unlink(inside->c_str()); // a file already gone changes nothing
         else
             outside.push_back(file);
@@ -184,7 +204,8 @@ void uninstall(InstallSetup& setup, const std::string& title) {
     ui.setProgress(0);
     store.release();
     if (!outside.empty())
-        throw InstallError("Files recorded for " + title + " lie outside the game folder " + game.string() +
+        throw InstallError("Files recorded for " + title + " lie outside the game folder " +
+                           (games.empty() ? std::string() : games.front().string()) +
                            " and were left alone: " + nameSome(outside));
 }
 

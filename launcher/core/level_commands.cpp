@@ -4,9 +4,11 @@
 #include "launcher/core/feedback.h"
 #include "launcher/core/installer.h"
 #include "launcher/core/locator.h"
-#include "launcher/core/quake_launch.h"
+#include "launcher/core/quake_data.h"
+#include "launcher/core/quake_setup.h"
 #include "launcher/core/settings.h"
 #include "launcher/core/text.h"
+#include "launcher/core/user_places.h"
 
 #include <QList>
 #include <QString>
@@ -125,16 +127,22 @@ std::string withSlash(std::string folder) {
     return folder;
 }
 
-// The Quake folder: the one given (it must hold quake.exe), else the locator's search.
+QuakeSearch quakeSearch(const LevelCommandSetup& setup) {
+    return QuakeSearch{setup.settingsFile, setup.quakeRoots, "", UserPlaces::fromEnvironment()};
+}
+
+// The Quake folder: the one given (id1 with pak0.pak, or quake.exe beside id1), else the
+// locator's search, as the screens search.
 std::string findQuake(LevelCommandSetup& setup, Feedback& ui) {
     if (!setup.quakeDir.empty()) {
         std::error_code ec;
         std::string given = withSlash(fs::absolute(setup.quakeDir, ec).string());
-        if (!holdsQuakeExe(given))
-            throw std::runtime_error("no quake.exe in " + given);
+        if (!inspectQuakeFolder(given).qualifies())
+            throw std::runtime_error("no Quake in " + given +
+                                     " (id1 with pak0.pak, or quake.exe beside id1)");
         return given;
     }
-    std::string found = searchForQuake({}, QuakeSearch{setup.settingsFile, setup.quakeRoots, ""}, ui);
+    std::string found = searchForQuake({}, quakeSearch(setup), ui);
     if (found.empty())
         throw std::runtime_error("Quake not found; give its folder with --quake DIR");
     return found;
@@ -184,8 +192,7 @@ int changeLevels(LevelCommandSetup& setup, const std::vector<std::string>& typed
             return kCommandFailed;
         TerminalFeedback ui(setup.err, setup.progressOnTerminal);
         std::string quakeDir = findQuake(setup, ui);
-        InstallSetup install{loaded.catalogue, loaded.view, ui, quakeDir,
-                             QuakeSearch{setup.settingsFile, setup.quakeRoots, ""}};
+        InstallSetup install{loaded.catalogue, loaded.view, ui, quakeDir, quakeSearch(setup)};
         int status = kCommandDone;
         for (const std::string& title : titles) {
             try {
@@ -285,7 +292,16 @@ int playLevel(LevelCommandSetup& setup, const std::string& typed) {
         TerminalFeedback ui(setup.err, setup.progressOnTerminal);
         const std::string quakeDir = findQuake(setup, ui);
         ui.finish();
-        const common::LaunchRequest request = quakeLaunch(quakeDir, map);
+        // The engine chosen for this Quake (--engine, else one found) and where it reads
+        // the game folder, as the run screen starts it.
+        const std::optional<QuakeSetup> quake =
+            resolveQuakeSetup(quakeDir, setup.settingsFile, UserPlaces::fromEnvironment());
+        if (!quake || quake->edition == QuakeEdition::shareware) {
+            setup.err << "grimvale: cannot start Quake in " << quakeDir << ": " << engineStatus(quake)
+                      << (quake ? "" : " (install one, or name it with --engine PATH)") << "\n";
+            return kCommandFailed;
+        }
+        const common::LaunchRequest request = prepareStart(*quake, map);
         const common::LaunchResult started = setup.start(request);
         if (!started.started) {
             setup.err << "grimvale: cannot start " << request.program.string() << ": " << started.error

@@ -1,12 +1,14 @@
 #include "launcher/core/level_copy.h"
 
 #include "common/files.h"
+#include "common/text.h"
 #include "launcher/core/settings.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -15,6 +17,29 @@ namespace fs = std::filesystem;
 
 namespace launcher::core {
 namespace {
+
+std::string lowerAscii(std::string name) {
+    for (char& c : name)
+        c = common::asciiLower(c);
+    return name;
+}
+
+// The names the entries of one folder get in the copy: each in lower case, unless another
+// entry already has that name (then it keeps its own), so no file overwrites another.
+std::vector<std::string> copiedNames(const std::vector<common::FolderEntry>& entries) {
+    std::set<std::string> taken;
+    for (const auto& entry : entries)
+        if (entry.name == lowerAscii(entry.name))
+            taken.insert(entry.name);
+    std::vector<std::string> names;
+    for (const auto& entry : entries) {
+        std::string lower = lowerAscii(entry.name);
+        bool own = lower == entry.name || taken.count(lower);
+        names.push_back(own ? entry.name : lower);
+        taken.insert(names.back());
+    }
+    return names;
+}
 
 std::string reason(const char* what, int error) {
     return std::string(what) + ": " + std::strerror(error);
@@ -62,8 +87,12 @@ void LevelCopy::plan(const std::string& source, const std::string& destination, 
     std::vector<common::FolderEntry> entries;
     if (!common::listFolder(source, entries))
         steps.back().failure = reason("cannot read the folder", errno);
-    for (const auto& entry : entries) {
-        std::string from = source + "/" + entry.name, to = destination + "/" + entry.name;
+    // Engines on Linux open their files by lower-case names; a copied CD may have only
+    // upper-case ones (MAPS/KEEP1.BSP).
+    const std::vector<std::string> names = copiedNames(entries);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        std::string from = source + "/" + entry.name, to = destination + "/" + names[i];
         if (entry.type == common::EntryType::folder) {
             plan(from, to, steps);
             steps.push_back({Step::folderEnd, from, to, {}});

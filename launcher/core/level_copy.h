@@ -14,7 +14,8 @@ struct CopyFailure {
     std::string reason;
 };
 
-// The copy of one level's folder tree (InstallFiles): every file goes through one
+// The copy of one level's folder tree (InstallFiles), names in lower case where no other
+// entry of the folder has that name already: every file goes through one
 // 32,000-byte buffer, takes the next number of this copy and is recorded as "File<n>" =
 // its destination path in the level's section. The source tree is read first and every
 // destination recorded in one write to the settings store before anything is copied. A

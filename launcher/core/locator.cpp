@@ -2,6 +2,7 @@
 
 #include "common/cdpath.h"
 #include "common/files.h"
+#include "launcher/core/quake_data.h"
 #include "launcher/core/settings.h"
 #include "launcher/core/text.h"
 
@@ -19,6 +20,11 @@ std::string asFolder(std::string path) {
     if (path.empty() || path.back() != '/')
         path += '/';
     return path;
+}
+
+bool isFile(const fs::path& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isFolder(const std::string& path) {
@@ -45,6 +51,7 @@ class EnteredFolders {
 struct Listing {
     bool hasQuakeExe = false;
     bool hasId1 = false;
+    bool hasPak0 = false;                // in id1
     std::vector<std::string> subfolders; // sorted by name, so the walk is repeatable
 };
 
@@ -59,8 +66,10 @@ Listing list(const std::string& folder) {
         const std::string& name = entry.name;
         if (equalNoCase(name, "quake.exe"))
             out.hasQuakeExe = true;
-        else if (equalNoCase(name, "id1"))
+        else if (equalNoCase(name, "id1") && !out.hasId1) {
             out.hasId1 = true;
+            out.hasPak0 = isFile(common::findEntryNoCase(folder + name, "pak0.pak"));
+        }
         if (name.front() == '.')
             continue; // hidden folders
         if (entry.type == common::EntryType::folder)
@@ -104,10 +113,18 @@ std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch
 
     bool found = false;
     std::string current;
-    if (!candidate.empty() && holdsQuakeExe(asFolder(candidate))) {
+    // A shareware Quake of the known places, kept while the walk looks for a registered one.
+    std::optional<FoundQuake> shareware;
+    if (!candidate.empty() &&
+        (holdsQuakeExe(asFolder(candidate)) || inspectQuakeFolder(asFolder(candidate)).qualifies())) {
         found = true;
         current = asFolder(candidate);
+    } else if (auto known = search.places ? probeKnownPlaces(*search.places) : std::nullopt;
+               known && known->edition != QuakeEdition::shareware) {
+        found = true;
+        current = known->folder;
     } else {
+        shareware = known;
         std::vector<std::string> pending;
         for (const auto& root : search.roots)
             if (!root.empty() && isFolder(root))
@@ -120,7 +137,7 @@ std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch
             for (;;) {
                 if (entered.enter(current)) {
                     Listing listing = list(current);
-                    if (listing.hasQuakeExe) {
+                    if (listing.hasQuakeExe || listing.hasPak0) {
                         found = listing.hasId1;
                     } else {
                         stepper.step();
@@ -139,6 +156,10 @@ std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch
                     break;
             }
         }
+    }
+    if (shareware && (!found || inspectQuakeFolder(current).edition == QuakeEdition::shareware)) {
+        found = true;
+        current = shareware->folder;
     }
     // Also a failed walk leaves its last folder: the next search tries it first.
     store.writeString("Main", "QuakeDir", current);

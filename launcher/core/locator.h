@@ -1,8 +1,10 @@
 #pragma once
 
 #include "launcher/core/feedback.h"
+#include "launcher/core/user_places.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,18 +17,23 @@ struct QuakeSearch {
     // the last to the second. Roots that are not folders are skipped.
     std::vector<std::string> roots;
     std::string finalStatus; // install screen: empty; run screen: "Ready"
+    // Where Steam, distributions and engines keep Quake, probed before the walk; nothing
+    // probed when absent.
+    std::optional<UserPlaces> places = std::nullopt;
 };
 
 // GRIMVALE_QUAKE_ROOTS (colon-separated) when set, else $HOME, /usr/local/games,
 // /usr/share/games, /opt, /media, /mnt, /run/media.
 std::vector<std::string> defaultSearchRoots();
 
-// The Quake folder ("…/" with "quake.exe" and "id1", both matched without regard to case)
-// or the empty text. `currentQuakeDir` (the folder remembered in this run) or the stored
-// "QuakeDir" is taken at once when it holds a file "quake.exe"; otherwise the roots are
-// walked depth-first, never entering hidden folders or symbolic links, nor a folder already
-// entered under another path (a bind mount, a looping network folder). "QuakeDir" is
-// stored at the end of every search. The caller keeps the result in its CurrentQuakeDir.
+// The Quake folder ("…/" holding id1 with pak0.pak, or quake.exe beside id1, all names
+// matched without regard to case) or the empty text. `currentQuakeDir` (the folder
+// remembered in this run) or the stored "QuakeDir" is taken at once when it holds a file
+// "quake.exe" or still is a Quake folder; otherwise the known places are probed and the
+// roots are walked depth-first, never entering hidden folders or symbolic links, nor a
+// folder already entered under another path (a bind mount, a looping network folder). A
+// registered Quake wins over a shareware one found first. "QuakeDir" is stored at the end
+// of every search. The caller keeps the result in its CurrentQuakeDir.
 std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch& search, Feedback& ui);
 
 // True when `folder` holds a file (or a link to one) named "quake.exe" in any case.

@@ -218,7 +218,8 @@ core::InstallSetup InstallScreen::setup() {
                               *details_,
                               *feedback_,
                               context().quakeDir,
-                              {core::SettingsStore::defaultFile(), core::defaultSearchRoots(), ""},
+                              {core::SettingsStore::defaultFile(), core::defaultSearchRoots(), "",
+                               core::UserPlaces::fromEnvironment()},
                               freeSpace};
 }
 

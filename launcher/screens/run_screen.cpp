@@ -2,7 +2,7 @@
 
 #include "launcher/core/catalogue.h"
 #include "launcher/core/locator.h"
-#include "launcher/core/quake_launch.h"
+#include "launcher/core/quake_setup.h"
 #include "launcher/core/settings.h"
 #include "launcher/screens/error_report.h"
 #include "launcher/screens/footer_buttons.h"
@@ -106,6 +106,8 @@ void RunScreen::onShow() {
     for (ImageButton* button : {runButton_, helpButton_, backButton_})
         button->showNormalFace();
     noLevelsLabel_->setVisible(levelList_->count() == 0);
+    if (!context().quakeDir.empty())
+        showEngine(context().quakeDir);
 }
 
 void RunScreen::runSelected() {
@@ -115,14 +117,34 @@ void RunScreen::runSelected() {
 }
 
 std::string RunScreen::searchForQuake() {
-    core::QuakeSearch search{core::SettingsStore::defaultFile(), core::defaultSearchRoots(), "Ready"};
-    return core::searchForQuake(context().quakeDir, search, *feedback_);
+    core::QuakeSearch search{core::SettingsStore::defaultFile(), core::defaultSearchRoots(), "Ready",
+                             core::UserPlaces::fromEnvironment()};
+    std::string quakeDir = core::searchForQuake(context().quakeDir, search, *feedback_);
+    if (!quakeDir.empty())
+        showEngine(quakeDir);
+    return quakeDir;
+}
+
+// "Ready — quakespasm": the engine that will start, or why none will.
+void RunScreen::showEngine(const std::string& quakeDir) {
+    auto setup = core::resolveQuakeSetup(quakeDir, core::SettingsStore::defaultFile(),
+                                         core::UserPlaces::fromEnvironment());
+    feedback_->setStatus("Ready \x97 " + core::engineStatus(setup)); // an em dash in Windows-1252
 }
 
 void RunScreen::runQuake(const std::string& title, const std::vector<std::string>& extraArguments) {
     const std::string quakeDir = searchForQuake();
     if (quakeDir.empty())
         return;
+    const fs::path settingsFile = core::SettingsStore::defaultFile();
+    std::optional<core::QuakeSetup> setup =
+        core::resolveQuakeSetup(quakeDir, settingsFile, core::UserPlaces::fromEnvironment());
+    if (!setup)
+        throw std::runtime_error("No Quake engine found for " + quakeDir +
+                                 ": install quakespasm, ironwail, vkQuake, FTE or DarkPlaces, or name one "
+                                 "with grimvale --engine PATH");
+    if (setup->edition == core::QuakeEdition::shareware)
+        return; // the status line says why
     feedback_->setStatus("Running Quake");
     feedback_->setProgress(20);
     feedback_->repaint();
@@ -132,11 +154,11 @@ void RunScreen::runQuake(const std::string& title, const std::vector<std::string
     common::LaunchRequest request;
     {
         CurrentFolderKeeper keeper;
-        fs::current_path(quakeDir); // an unreachable folder is reported as an error
-        auto store = core::SettingsStore::open();
+        auto store = core::SettingsStore::open(settingsFile);
         const std::string map = store.readString(title, "LevelFileName");
         store.release();
-        request = core::quakeLaunch(quakeDir, map, extraArguments);
+        request = core::prepareStart(*setup, map, extraArguments);
+        fs::current_path(request.workingFolder); // an unreachable folder is reported as an error
         started = common::startDetached(request);
     }
     feedback_->setStatus("");

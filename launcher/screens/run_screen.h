@@ -39,6 +39,7 @@ class RunScreen : public Screen {
     void onCreate();
     void onShow();
     void runSelected();
+    void showEngine(const std::string& quakeDir);
 
     QLabel* noLevelsLabel_ = nullptr; // "NO LEVELS INSTALLED"
     LevelListBox* levelList_ = nullptr;

@@ -7,6 +7,8 @@ e2e_setup() {
     SHOTS=${E2E_SHOTS:-$E2E_TMP/shots}
     mkdir -p "$SHOTS"
     "$BIN/makecd" "$E2E_TMP" >/dev/null 2>&1 || e2e_fail "makecd failed"
+    # A home of its own: the launcher also looks for Quake and engines in the user's folders.
+    export HOME=$E2E_TMP/home XDG_DATA_HOME=$E2E_TMP/home/.local/share
     export XDG_CONFIG_HOME=$E2E_TMP/home/.config TMPDIR=$E2E_TMP GRIMVALE_QUAKE_ROOTS=$E2E_TMP
     export XDG_RUNTIME_DIR=$E2E_TMP/run SDL_AUDIODRIVER=dummy
     mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
@@ -15,7 +17,9 @@ e2e_setup() {
 
 e2e_cleanup() {
     [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
-    if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_TMP"; else rm -rf "$E2E_TMP"; fi
+    # A helper still ending (an image tool writing its temporary file) may add a file while
+    # the folder goes: one more try after it had time to end.
+    if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_TMP"; else rm -rf "$E2E_TMP" 2>/dev/null || { sleep 1; rm -rf "$E2E_TMP"; }; fi
 }
 
 e2e_fail() { echo "FAIL: $*" >&2; exit 1; }

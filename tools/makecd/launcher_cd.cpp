@@ -1,8 +1,8 @@
-// The launcher's side of the sample: OUTDIR/cd (pictures, cues, texts, levels) and
-// OUTDIR/quake (a Quake folder whose quake.exe records how it was started).
+// The launcher's side of the sample: OUTDIR/cd (pictures, cues, texts, levels).
 #include "tools/makecd/launcher_texts.h"
 #include "tools/makecd/makecd.h"
 #include "tools/makecd/pictures.h"
+#include "tools/makecd/quake_files.h"
 
 #include <cmath>
 #include <cstdint>
@@ -131,7 +131,11 @@ void writeLevels(const fs::path& cd) {
             writeFile(file, filler(size, seed++));
             total += size;
         };
-        add(folder / (std::string(level.directory) + ".bsp"), 48 * 1024 + seed * 1000);
+        // A level a real engine can load, padded to a level's size.
+        std::string bsp = quake::tinyBsp(std::string("Grimvale level ") + level.map);
+        size_t bspSize = 48 * 1024 + seed * 1000;
+        writeFile(folder / (std::string(level.map) + ".bsp"), bsp + filler(bspSize - bsp.size(), seed++));
+        total += bspSize;
         add(folder / (std::string(level.directory) + ".lit"), 12 * 1024);
         writeFile(folder / "readme.txt", std::string("Grimvale level ") + level.directory + "\r\n");
         total += 19 + std::string(level.directory).size();
@@ -149,28 +153,12 @@ void writeLevels(const fs::path& cd) {
     writeFile(cd / "levels.csv", csv);
 }
 
-void writeQuake(const fs::path& root) {
-    const fs::path quake = root / "quake";
-    fs::create_directories(quake / "id1");
-    writeFile(quake / "id1" / "pak0.pak", "PACK" + std::string(8, '\0'));
-    const fs::path exe = quake / "quake.exe";
-    writeFile(exe, "#!/bin/sh\n"
-                   "# Stands in for Quake: records its arguments and the folder it was started in.\n"
-                   "log=\"$(cd \"$(dirname \"$0\")\" && pwd)/quake-runs.log\"\n"
-                   "printf 'args:' >> \"$log\"\n"
-                   "for a in \"$@\"; do printf ' %s' \"$a\" >> \"$log\"; done\n"
-                   "printf '\\ncwd: %s\\n' \"$(pwd)\" >> \"$log\"\n");
-    fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
-}
-
 void generateLauncherCd(const fs::path& out) {
     const fs::path cd = out / "cd";
     writePictures(cd);
     writeSounds(cd);
     writeTexts(cd);
     writeLevels(cd);
-    writeQuake(out);
     fs::create_directories(out / "home" / ".config");
 }
 

@@ -92,6 +92,18 @@ TEST(LauncherCommandLine, HelpListsTheOptions) {
     const Answer a = answer(common::programs::launcher(), {"-h"});
     EXPECT_NE(a.out.find("--version"), std::string::npos) << a.out;
     EXPECT_NE(a.out.find("GRIMVALE_QUAKE_ROOTS"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("--engine PATH"), std::string::npos) << a.out;
+}
+
+TEST(LauncherCommandLine, TakesAnEngineWithItsPath) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--engine", "/usr/games/quakespasm"},
+          {"--engine=flatpak:org.example.Q"}}) {
+        const Answer a = answer(common::programs::launcher(), args);
+        EXPECT_EQ(a.status, std::nullopt) << args[0];
+        EXPECT_EQ(a.out + a.err, "");
+    }
+    EXPECT_EQ(answer(common::programs::launcher(), {"--engine"}).status, 2); // the path is missing
 }
 
 // The player's own switches and file names pass through untouched; only an exact

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A line that runs: at most one level command, titles exactly where one takes them.
     std::vector<std::string_view> commands;
     for (const auto& option : answer.arguments.options)
-        if (option.name != "cd" && option.name != "quake" &&
+        if (option.name != "cd" && option.name != "quake" && option.name != "engine" &&
             std::find(commands.begin(), commands.end(), option.name) == commands.end())
             commands.push_back(option.name);
     const bool takesTitles = !commands.empty() && (commands[0] == "install" || commands[0] == "uninstall");

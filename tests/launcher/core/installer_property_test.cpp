@@ -106,6 +106,24 @@ class RandomTree {
     fs::path outside_;
 };
 
+std::string lower(std::string name) {
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// Where a source entry lands: under its lower-case name, unless a sibling has that name.
+fs::path copiedPath(const fs::path& source, const fs::path& relative) {
+    fs::path folder = source, out;
+    for (const fs::path& part : relative) {
+        std::string name = part.string();
+        bool clash = lower(name) != name && fs::exists(fs::symlink_status(folder / lower(name)));
+        out /= clash ? name : lower(name);
+        folder /= part;
+    }
+    return out;
+}
+
 // Every regular file of the source (a link counted as what it points to) at its place below
 // `copy`, byte for byte.
 void expectCopied(const fs::path& source, const fs::path& copy) {
@@ -113,7 +131,7 @@ void expectCopied(const fs::path& source, const fs::path& copy) {
         std::error_code ec;
         if (entry.is_symlink() || !fs::is_regular_file(entry.path(), ec))
             continue;
-        fs::path there = copy / fs::relative(entry.path(), source);
+        fs::path there = copy / copiedPath(source, fs::relative(entry.path(), source));
         EXPECT_EQ(readFile(there), readFile(entry.path())) << there;
     }
 }
@@ -133,6 +151,7 @@ TEST(InstallerProperty, RandomTreesLeaveTheQuakeFolderAsItWas) {
         makeGameFolder(quake.string() + "/");
         writeFile(quake / "Grimvale" / "autoexec.cfg", "bind x quit");
         writeFile(quake / "id1" / "pak0.pak", "pak");
+        writeFile(quake / "id1" / "pak1.pak", "pak"); // registered: shareware takes no levels
         const Snapshot before = snapshot(dir.path(), settingsFolder);
 
         RecordingFeedback ui;

@@ -115,7 +115,7 @@ TEST_F(LevelCommands, FailuresAreMessagesAndStatusOne) {
     EXPECT_NE(err.str().find("no level titled 'Nothing Like It'"), std::string::npos);
     s.quakeDir = dir.folder("cd");
     EXPECT_EQ(installLevels(s, {"Plain"}, false), kCommandFailed);
-    EXPECT_NE(err.str().find("no quake.exe"), std::string::npos);
+    EXPECT_NE(err.str().find("no Quake in"), std::string::npos) << err.str();
     std::filesystem::current_path(dir.path());
     EXPECT_EQ(listLevels(s), kCommandFailed);
     EXPECT_NE(err.str().find("levels.csv"), std::string::npos);

@@ -7,7 +7,8 @@ set -euo pipefail
 e2e_setup "$1"
 quake="$E2E_TMP/My Games é/Quake 1"
 mkdir -p "$(dirname "$quake")"
-mv "$E2E_TMP/quake" "$quake"
+rm -rf "$E2E_TMP/quake" # only the quake.exe install here
+mv "$E2E_TMP/dosquake" "$quake"
 cd "$E2E_TMP/cd"
 ini=$XDG_CONFIG_HOME/Corvantis/Grimvale.ini
 

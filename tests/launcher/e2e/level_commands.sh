@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The level commands on the sample CD without a display: list, install, list, play with
-# the stand-in engine, uninstall every level; exit statuses and the store checked.
+# the stand-in engine chosen by --engine, uninstall every level; exit statuses and the
+# store checked.
 set -euo pipefail
 . "$2/tests/support/e2e.sh"
 e2e_setup "$1"
 unset DISPLAY WAYLAND_DISPLAY
 quake=$E2E_TMP/quake
+engine=$E2E_TMP/engine/quakespasm
 store=$XDG_CONFIG_HOME/Corvantis/Grimvale.ini
 cd "$E2E_TMP/cd"
 
@@ -18,8 +20,12 @@ run() {
     [ "$rc" = "$expected" ] || e2e_fail "grimvale $*: status $rc, not $expected; $ERR"
 }
 
-run 0 --list
+run 2 --engine "$E2E_TMP/no-engine" --list
+[[ $ERR == *"no Quake engine"* ]] || e2e_fail "a missing engine: $ERR"
+# The engine is remembered for every later command (and the window).
+run 0 --engine "$engine" --list
 [ "$(printf '%s\n' "$OUT" | grep -c $'\tavailable\t')" = 6 ] || e2e_fail "first list: $OUT"
+grep -qxF "Engine=$engine" "$store" || e2e_fail "the engine was not remembered: $(cat "$store")"
 printf '%s\n' "$OUT" | grep -qx $'Low Cray, the Chapel\tavailable\tgv3' || e2e_fail "first list: $OUT"
 
 # Exact titles, and one typed in another letter case.
@@ -33,9 +39,10 @@ printf '%s\n' "$OUT" | grep -qx $'Low Cray, the Chapel\tinstalled\tgv3' || e2e_f
 [ "$(printf '%s\n' "$OUT" | grep -c $'\tavailable\t')" = 4 ] || e2e_fail "second list: $OUT"
 
 run 0 --play "Harrow Mill"
-for _ in $(seq 50); do [ -s "$quake/quake-runs.log" ] && break; sleep 0.1; done
-grep -qx 'args: -game grimvale +map gv1' "$quake/quake-runs.log" || e2e_fail "engine: $(cat "$quake/quake-runs.log")"
-grep -qx "cwd: $quake" "$quake/quake-runs.log" || e2e_fail "engine folder: $(cat "$quake/quake-runs.log")"
+log=$E2E_TMP/engine/engine-runs.log
+for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
+grep -qxF "args: -basedir $quake -game grimvale +map gv1" "$log" || e2e_fail "engine: $(cat "$log" 2>&1)"
+grep -qxF "cwd: $quake" "$log" || e2e_fail "engine folder: $(cat "$log")"
 
 # Failures: a message and status 1; a wrong command line: one line and status 2.
 run 1 --play Workings

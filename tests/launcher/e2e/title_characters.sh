@@ -13,11 +13,14 @@ cd "$E2E_TMP/cd"
 printf '"Ch\xe2teau ""Noir"", D\xe9j\xe0",gv6,74462,gv6,gv6auth,gv6desc,gv6shot\r\n' >>levels.csv
 title='Château "Noir", Déjà'
 
-"$BIN/grimvale" --quake "$quake" --install "$title" >/dev/null || e2e_fail "install by the exact title"
+"$BIN/grimvale" --engine "$E2E_TMP/engine/quakespasm" --quake "$quake" --install "$title" >/dev/null ||
+    e2e_fail "install by the exact title"
 grep -qxF "[$title]" "$store" || e2e_fail "the store does not hold the title: $(cat "$store")"
 "$BIN/grimvale" --quake "$quake" --list | grep -qxF "$title"$'\tinstalled\tgv6' ||
     e2e_fail "list: $("$BIN/grimvale" --quake "$quake" --list)"
 "$BIN/grimvale" --quake "$quake" --play 'CHÂTEAU "NOIR", DÉJÀ' || e2e_fail "play by the title in capitals"
+for _ in $(seq 50); do [ -s "$E2E_TMP/engine/engine-runs.log" ] && break; sleep 0.1; done
+grep -q '+map gv6$' "$E2E_TMP/engine/engine-runs.log" || e2e_fail "engine: $(cat "$E2E_TMP/engine/engine-runs.log" 2>&1)"
 rc=0; err=$("$BIN/grimvale" --quake "$quake" --uninstall 'Chateau "Noir", Deja' 2>&1) || rc=$?
 [ "$rc" = 1 ] || e2e_fail "a title without its accents: status $rc"
 [[ $err == *"$title"* ]] || e2e_fail "the near title is not named as typed: $err"

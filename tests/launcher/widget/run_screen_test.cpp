@@ -81,6 +81,11 @@ TEST_F(RunScreenTest, StartsQuakeInItsFolderWithTheGameAndTheMap) {
     EXPECT_TRUE(testsupport::reports().isEmpty());
 }
 
+TEST_F(RunScreenTest, TheStatusLineNamesTheEngineThatWillStart) {
+    run->show();
+    EXPECT_EQ(run->statusLine()->text(), QString::fromUtf8("Ready \u2014 quake.exe"));
+}
+
 TEST_F(RunScreenTest, AQuakeThatCannotStartIsReported) {
     install->availableList()->item(0)->setSelected(true);
     install->installSelected();

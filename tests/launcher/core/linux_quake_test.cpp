@@ -1,0 +1,171 @@
+// The search, the install and the uninstall on Quake as Linux players have it.
+#include "launcher/core/installer.h"
+#include "launcher/core/locator.h"
+#include "launcher/core/quake_data.h"
+#include "launcher/core/quake_setup.h"
+
+#include "common/files.h"
+#include "fixtures.h"
+#include "launcher/core/settings.h"
+
+#include <gtest/gtest.h>
+
+using namespace launcher::core;
+using namespace launcher::core::testing;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class LinuxQuakeTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    fs::path home = dir.path() / "home";
+    UserPlaces places{home, home / ".local/share", dir.path() / "sys", (dir.path() / "bin").string()};
+    fs::path settings = dir.path() / "Grimvale.ini";
+    RecordingFeedback ui;
+
+    static void quakeData(const fs::path& folder, const std::string& id1, const Strings& paks) {
+        fs::create_directories(folder / id1);
+        for (const auto& pak : paks)
+            writeFile(folder / id1 / pak, "PACK");
+    }
+    void engineOnPath(const std::string& name) {
+        writeFile(dir.path() / "bin" / name, "#!/bin/sh\n");
+        fs::permissions(dir.path() / "bin" / name, fs::perms::owner_all);
+    }
+    std::string search(const std::vector<std::string>& roots) {
+        return searchForQuake("", {settings, roots, "", places}, ui);
+    }
+};
+
+TEST_F(LinuxQuakeTest, KnownPlacesComeBeforeTheWalk) {
+    quakeData(home / "Quake", "id1", {"pak0.pak", "pak1.pak"});
+    quakeData(dir.path() / "walked/quake", "id1", {"pak0.pak", "pak1.pak"});
+    EXPECT_EQ(search({dir.folder("walked")}), (home / "Quake").string() + "/");
+    EXPECT_EQ(SettingsStore::open(settings).readString("Main", "QuakeDir"), (home / "Quake").string() + "/");
+    EXPECT_EQ(ui.steps, 2); // no walk
+}
+
+TEST_F(LinuxQuakeTest, TheWalkFindsAFolderWithoutQuakeExe) {
+    quakeData(dir.path() / "walked/games/Quake", "Id1", {"PAK0.PAK"});
+    fs::create_directories(dir.path() / "walked/games/other/id1"); // id1 without pak0: walked on
+    EXPECT_EQ(search({dir.folder("walked")}), dir.folder("walked/games/Quake"));
+}
+
+TEST_F(LinuxQuakeTest, ARegisteredQuakeFoundByTheWalkWinsOverAKnownSharewareOne) {
+    quakeData(home / "quake", "id1", {"pak0.pak"});
+    EXPECT_EQ(search({dir.folder("walked")}), (home / "quake").string() + "/"); // shareware, if nothing else
+    SettingsStore store = SettingsStore::open(settings);
+    store.writeString("Main", "QuakeDir", "");
+    store.release();
+    quakeData(dir.path() / "walked/quake", "id1", {"pak0.pak", "pak1.pak"});
+    EXPECT_EQ(search({dir.folder("walked")}), dir.folder("walked/quake"));
+}
+
+TEST_F(LinuxQuakeTest, RememberedFolderStaysWhileItQualifies) {
+    quakeData(home / "Quake", "id1", {"pak0.pak", "pak1.pak"});
+    quakeData(dir.path() / "mine", "id1", {"pak0.pak"});
+    EXPECT_EQ(searchForQuake(dir.folder("mine"), {settings, {}, "", places}, ui), dir.folder("mine"));
+    fs::remove(dir.path() / "mine/id1/pak0.pak");
+    EXPECT_EQ(searchForQuake(dir.folder("mine"), {settings, {}, "", places}, ui),
+              (home / "Quake").string() + "/");
+}
+
+class LinuxInstallTest : public LinuxQuakeTest {
+  protected:
+    fs::path cd = dir.path() / "cd";
+    RecordingView view;
+    Catalogue catalogue{cd};
+    std::string currentQuakeDir;
+    std::vector<std::string> spaceAskedFor;
+    InstallSetup setup{
+        catalogue, view, ui, currentQuakeDir, {settings, {}, "", places}, [this](const std::string& folder) {
+            spaceAskedFor.push_back(folder);
+            return std::optional<uint64_t>(uint64_t(1) << 40);
+        }};
+
+    void SetUp() override {
+        // A CD copied with upper-case names only.
+        writeFile(cd / "LEVELS.CSV", "Title,Directory,DirSize,LevelName\r\nKeep,keep,10,keep1\r\n");
+        writeFile(cd / "LEVELS" / "KEEP" / "KEEP1.BSP", "bsp");
+        writeFile(cd / "LEVELS" / "KEEP" / "TEXTURES" / "Stone.WAD", "wad");
+        catalogue.loadLevels("levels", settings, view);
+        ASSERT_TRUE(catalogue.loaded());
+    }
+    Strings records() const {
+        SettingsStore store = SettingsStore::open(settings);
+        Strings out;
+        for (int n = 1; !store.readString("Keep", "File" + std::to_string(n)).empty(); ++n)
+            out.push_back(store.readString("Keep", "File" + std::to_string(n)));
+        return out;
+    }
+};
+
+TEST_F(LinuxInstallTest, SteamQuakeGetsTheLevelInTheOwnBaseInLowerCase) {
+    fs::path quake = home / ".local/share/Steam/steamapps/common/Quake";
+    quakeData(quake, "Id1", {"PAK0.PAK", "PAK1.PAK"});
+    engineOnPath("quakespasm");
+    ASSERT_TRUE(install(setup, "Keep")) << ui.status();
+    fs::path game = places.ownBase() / "grimvale";
+    EXPECT_EQ(records(),
+              (Strings{(game / "maps/keep1.bsp").string(), (game / "maps/textures/stone.wad").string()}));
+    EXPECT_EQ(readFile(game / "maps/keep1.bsp"), "bsp");
+    EXPECT_EQ(fs::read_symlink(places.ownBase() / "id1/pak1.pak"), quake / "Id1/PAK1.PAK");
+    EXPECT_EQ(spaceAskedFor, (Strings{game.string() + "/"}));
+    // Nothing was written in Steam's folder.
+    std::vector<common::FolderEntry> entries;
+    ASSERT_TRUE(common::listFolder(quake, entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Id1");
+
+    uninstall(setup, "Keep");
+    EXPECT_FALSE(fs::exists(game / "maps/keep1.bsp"));
+    EXPECT_FALSE(fs::exists(game / "maps/textures/stone.wad"));
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(LinuxInstallTest, ASystemQuakeGetsTheLevelInTheEnginesUserFolder) {
+    quakeData(places.systemRoot / "usr/share/games/quake", "id1", {"pak0.pak", "pak1.pak"});
+    writeFile(places.systemRoot / "usr/games/quakespasm", "#!/bin/sh\n");
+    fs::permissions(places.systemRoot / "usr/games/quakespasm", fs::perms::owner_all);
+    ASSERT_TRUE(install(setup, "Keep")) << ui.status();
+    EXPECT_EQ(records().front(), (home / ".quakespasm/grimvale/maps/keep1.bsp").string());
+    EXPECT_FALSE(fs::exists(places.systemRoot / "usr/share/games/quake/grimvale"));
+}
+
+TEST_F(LinuxInstallTest, SharewareIsRefusedPlainly) {
+    quakeData(home / "quake", "id1", {"pak0.pak"});
+    engineOnPath("quakespasm");
+    EXPECT_FALSE(install(setup, "Keep"));
+    EXPECT_EQ(ui.status(), "Shareware Quake found: add-on levels need the registered game");
+    EXPECT_TRUE(records().empty());
+    EXPECT_FALSE(fs::exists(home / "quake/Grimvale"));
+}
+
+TEST_F(LinuxInstallTest, TheUsersEngineChoiceIsStoredAndDecides) {
+    quakeData(home / "quake", "id1", {"pak0.pak", "pak1.pak"});
+    engineOnPath("quakespasm");
+    engineOnPath("darkplaces");
+    auto chosen = [&] { return resolveQuakeSetup((home / "quake").string(), settings, places)->engine.name; };
+    EXPECT_EQ(chosen(), "quakespasm");
+    storeEngineChoice(settings, (dir.path() / "bin/darkplaces").string());
+    EXPECT_EQ(storedEngineChoice(settings), (dir.path() / "bin/darkplaces").string());
+    EXPECT_EQ(chosen(), "darkplaces");
+}
+
+TEST_F(LinuxInstallTest, AnEngineOptionIsCheckedThenRemembered) {
+    engineOnPath("ironwail");
+    EXPECT_EQ(rememberEngineChoice(settings, (dir.path() / "missing").string(), places),
+              "no Quake engine at '" + (dir.path() / "missing").string() + "'");
+    EXPECT_EQ(storedEngineChoice(settings), "");
+    EXPECT_EQ(rememberEngineChoice(settings, (dir.path() / "bin/../bin/ironwail").string(), places), "");
+    EXPECT_EQ(storedEngineChoice(settings), (dir.path() / "bin/ironwail").string());
+    EXPECT_EQ(rememberEngineChoice(settings, "ironwail", places),
+              ""); // a name stays a name: found on the PATH
+    EXPECT_EQ(storedEngineChoice(settings), "ironwail");
+    EXPECT_EQ(rememberEngineChoice(settings, "", places), ""); // forgets
+    EXPECT_EQ(storedEngineChoice(settings), "");
+}
+
+} // namespace

@@ -1,0 +1,369 @@
+// Quake as Linux players have it: found where Steam, a distribution, an engine or the
+// player put it, started with the engine at hand, the levels put where that engine reads.
+#include "launcher/core/engine_choice.h"
+#include "launcher/core/engine_launch.h"
+#include "launcher/core/game_layout.h"
+#include "launcher/core/quake_data.h"
+
+#include "common/files.h"
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+
+using namespace launcher::core;
+using namespace launcher::core::testing;
+
+namespace {
+
+// A home, a system root and a PATH of their own for every case.
+struct Machine {
+    TempDir dir;
+    UserPlaces places{dir.path() / "home", dir.path() / "home/.local/share", dir.path() / "sys",
+                      (dir.path() / "bin").string()};
+
+    fs::path home(const std::string& sub) const { return places.home / sub; }
+    fs::path sys(const std::string& sub) const { return places.systemRoot / sub; }
+
+    // An id1 holding the given files (each a few bytes).
+    static void quakeData(const fs::path& folder, const std::string& id1, std::vector<std::string> paks) {
+        fs::create_directories(folder / id1);
+        for (const auto& pak : paks)
+            writeFile(folder / id1 / pak, "PACK");
+    }
+    static void program(const fs::path& file, const std::string& bytes = "#!/bin/sh\n") {
+        writeFile(file, bytes);
+        fs::permissions(file, fs::perms::owner_all);
+    }
+    void onPath(const std::string& name) const { program(dir.path() / "bin" / name); }
+    void flatpakApp(const std::string& app) const {
+        fs::create_directories(places.dataHome / "flatpak/app" / app / "current");
+        onPath("flatpak");
+    }
+    // A second library listed by the first root's libraryfolders.vdf.
+    fs::path steamLibrary(const std::string& name) const {
+        fs::path root = home(".local/share/Steam"), library = dir.path() / name;
+        fs::create_directories(root / "steamapps");
+        fs::create_directories(library / "steamapps/common");
+        writeFile(root / "steamapps/libraryfolders.vdf",
+                  "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + root.string() +
+                      "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library.string() + "\"\n\t}\n}\n");
+        return library;
+    }
+};
+
+struct TreeCase {
+    const char* what;
+    std::function<void(Machine&)> build;
+    std::string storedChoice; // the engine the user chose, "$R" standing for the machine's root
+    // Expected; "$R" stands for the machine's root folder.
+    std::string folder;
+    QuakeEdition edition;
+    std::string engine;
+    GameLayout::Place place;
+    std::string gameDir;
+    std::vector<std::string> command; // program and arguments
+    std::string workingFolder;
+};
+
+std::string expand(std::string text, const fs::path& root) {
+    for (size_t at; (at = text.find("$R")) != std::string::npos;)
+        text.replace(at, 2, root.string());
+    return text;
+}
+
+void PrintTo(const TreeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class QuakeTrees : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(QuakeTrees, FoundStartedAndFilledAsTheEngineNeeds) {
+    const TreeCase& c = GetParam();
+    Machine m;
+    fs::create_directories(m.places.home);
+    c.build(m);
+    const fs::path& root = m.dir.path();
+
+    std::optional<FoundQuake> found = probeKnownPlaces(m.places);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->folder, expand(c.folder, root));
+    EXPECT_EQ(found->edition, c.edition);
+
+    std::optional<Engine> engine = chooseEngine(expand(c.storedChoice, root), found->folder, m.places);
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->name, c.engine);
+
+    GameLayout layout = planLayout(found->folder, *engine, m.places);
+    EXPECT_EQ(layout.place, c.place);
+    EXPECT_EQ(layout.gameDir, expand(c.gameDir, root));
+
+    common::LaunchRequest request = engineLaunch(*engine, layout, "gv1");
+    std::vector<std::string> command{request.program.string()};
+    command.insert(command.end(), request.arguments.begin(), request.arguments.end());
+    std::vector<std::string> expected;
+    for (const auto& part : c.command)
+        expected.push_back(expand(part, root));
+    EXPECT_EQ(command, expected);
+    EXPECT_EQ(request.workingFolder, expand(c.workingFolder, root));
+}
+
+const std::string kOwnBase = "$R/home/.local/share/grimvale/quake";
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, QuakeTrees,
+    ::testing::Values(
+        TreeCase{"Steam original, mixed-case names, in a second library named by libraryfolders.vdf",
+                 [](Machine& m) {
+                     fs::path library = m.steamLibrary("games/SteamLibrary");
+                     Machine::quakeData(library / "steamapps/common/Quake", "Id1", {"PAK0.PAK", "PAK1.PAK"});
+                     m.onPath("quakespasm");
+                 },
+                 "",
+                 "$R/games/SteamLibrary/steamapps/common/Quake/",
+                 QuakeEdition::registered,
+                 "quakespasm",
+                 GameLayout::Place::ownBase,
+                 kOwnBase + "/grimvale",
+                 {"$R/bin/quakespasm", "-basedir", kOwnBase, "-game", "grimvale", "+map", "gv1"},
+                 kOwnBase},
+        TreeCase{"Steam re-release: lower-case names, but Steam's folder is never written",
+                 [](Machine& m) {
+                     fs::path quake = m.home(".local/share/Steam/steamapps/common/Quake");
+                     Machine::quakeData(quake / "rerelease", "id1", {"pak0.pak"});
+                     m.onPath("ironwail");
+                 },
+                 "",
+                 "$R/home/.local/share/Steam/steamapps/common/Quake/rerelease/",
+                 QuakeEdition::registered,
+                 "ironwail",
+                 GameLayout::Place::userFolder,
+                 "$R/home/.ironwail/grimvale",
+                 {"$R/bin/ironwail", "-basedir",
+                  "$R/home/.local/share/Steam/steamapps/common/Quake/rerelease", "-game", "grimvale", "+map",
+                  "gv1"},
+                 "$R/home/.local/share/Steam/steamapps/common/Quake/rerelease"},
+        TreeCase{"distribution package, read-only, with Debian's quakespasm in /usr/games",
+                 [](Machine& m) {
+                     fs::path quake = m.sys("usr/share/games/quake");
+                     Machine::quakeData(quake, "id1", {"pak0.pak", "pak1.pak"});
+                     fs::permissions(quake / "id1", fs::perms::owner_read | fs::perms::owner_exec);
+                     fs::permissions(quake, fs::perms::owner_read | fs::perms::owner_exec);
+                     Machine::program(m.sys("usr/games/quakespasm"));
+                 },
+                 "",
+                 "$R/sys/usr/share/games/quake/",
+                 QuakeEdition::registered,
+                 "quakespasm",
+                 GameLayout::Place::userFolder,
+                 "$R/home/.quakespasm/grimvale",
+                 {"$R/sys/usr/games/quakespasm", "-basedir", "$R/sys/usr/share/games/quake", "-game",
+                  "grimvale", "+map", "gv1"},
+                 "$R/sys/usr/share/games/quake"},
+        TreeCase{
+            "an engine's user folder, upper-case paks that DarkPlaces reads as they are",
+            [](Machine& m) {
+                Machine::quakeData(m.home(".darkplaces"), "id1", {"PAK0.PAK", "PAK1.PAK"});
+                m.onPath("darkplaces-sdl");
+            },
+            "",
+            "$R/home/.darkplaces/",
+            QuakeEdition::registered,
+            "darkplaces",
+            GameLayout::Place::quakeFolder,
+            "$R/home/.darkplaces/Grimvale",
+            {"$R/bin/darkplaces-sdl", "-basedir", "$R/home/.darkplaces", "-game", "grimvale", "+map", "gv1"},
+            "$R/home/.darkplaces"},
+        TreeCase{"a Flatpak engine's data folder, started through flatpak run",
+                 [](Machine& m) {
+                     Machine::quakeData(m.home(".var/app/io.github.sezero.QuakeSpasm/data"), "id1",
+                                        {"pak0.pak", "pak1.pak"});
+                     m.flatpakApp("io.github.sezero.QuakeSpasm");
+                 },
+                 "",
+                 "$R/home/.var/app/io.github.sezero.QuakeSpasm/data/",
+                 QuakeEdition::registered,
+                 "quakespasm (Flatpak)",
+                 GameLayout::Place::quakeFolder,
+                 "$R/home/.var/app/io.github.sezero.QuakeSpasm/data/Grimvale",
+                 {"$R/bin/flatpak", "run", "io.github.sezero.QuakeSpasm", "-basedir",
+                  "$R/home/.var/app/io.github.sezero.QuakeSpasm/data", "-game", "grimvale", "+map", "gv1"},
+                 "$R/home/.var/app/io.github.sezero.QuakeSpasm/data"},
+        TreeCase{"shareware only",
+                 [](Machine& m) {
+                     Machine::quakeData(m.home("quake"), "id1", {"pak0.pak"});
+                     m.onPath("fteqw-sdl2");
+                 },
+                 "",
+                 "$R/home/quake/",
+                 QuakeEdition::shareware,
+                 "fteqw",
+                 GameLayout::Place::quakeFolder,
+                 "$R/home/quake/Grimvale",
+                 {"$R/bin/fteqw-sdl2", "-basedir", "$R/home/quake", "-game", "grimvale", "+map", "gv1"},
+                 "$R/home/quake"},
+        TreeCase{"a quake.exe folder as before: it wins over the engines on the PATH",
+                 [](Machine& m) {
+                     Machine::program(m.home("Quake/QUAKE.EXE"));
+                     fs::create_directories(m.home("Quake/Id1"));
+                     m.onPath("quakespasm");
+                 },
+                 "",
+                 "$R/home/Quake/",
+                 QuakeEdition::unknown,
+                 "quake.exe",
+                 GameLayout::Place::quakeFolder,
+                 "$R/home/Quake/Grimvale",
+                 {"$R/home/Quake/QUAKE.EXE", "-game", "grimvale", "+map", "gv1"},
+                 "$R/home/Quake"},
+        TreeCase{"two candidates: the registered one wins over an earlier shareware one",
+                 [](Machine& m) {
+                     Machine::quakeData(m.home(".quakespasm"), "id1", {"pak0.pak"});
+                     Machine::quakeData(m.home("Quake"), "id1", {"pak0.pak", "pak1.pak"});
+                     m.onPath("vkquake");
+                 },
+                 "",
+                 "$R/home/Quake/",
+                 QuakeEdition::registered,
+                 "vkquake",
+                 GameLayout::Place::quakeFolder,
+                 "$R/home/Quake/Grimvale",
+                 {"$R/bin/vkquake", "-basedir", "$R/home/Quake", "-game", "grimvale", "+map", "gv1"},
+                 "$R/home/Quake"},
+        TreeCase{
+            "the user's choice wins over the PATH; mixed case sends quakespasm to the own base",
+            [](Machine& m) {
+                Machine::quakeData(m.home("quake"), "ID1", {"pak0.pak", "pak1.pak"});
+                m.onPath("ironwail");
+                Machine::program(m.home("engines/quakespasm-0.96"));
+            },
+            "$R/home/engines/quakespasm-0.96",
+            "$R/home/quake/",
+            QuakeEdition::registered,
+            "quakespasm",
+            GameLayout::Place::ownBase,
+            kOwnBase + "/grimvale",
+            {"$R/home/engines/quakespasm-0.96", "-basedir", kOwnBase, "-game", "grimvale", "+map", "gv1"},
+            kOwnBase}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(QuakeFolders, WhatQualifies) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> files;
+        bool qualifies;
+        QuakeEdition edition;
+    };
+    std::vector<Case> cases{
+        {{"id1/pak0.pak"}, true, QuakeEdition::shareware},
+        {{"Id1/PAK0.PAK", "Id1/PAK1.PAK"}, true, QuakeEdition::registered},
+        {{"quake.exe", "id1/"}, true, QuakeEdition::unknown},
+        {{"id1/pak1.pak"}, false, QuakeEdition::registered}, // no pak0: not a Quake folder
+        {{"quake.exe"}, false, QuakeEdition::unknown},
+        {{"id1/pak0.pak/"}, false, QuakeEdition::unknown}, // a folder named like a pak
+        {{"QuakeEX.kpf", "id1/pak0.pak"}, true, QuakeEdition::registered},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        fs::path folder = dir.path() / std::to_string(n++);
+        fs::create_directories(folder);
+        for (const auto& file : c.files)
+            if (file.back() == '/')
+                fs::create_directories(folder / file);
+            else
+                writeFile(folder / file, "x");
+        QuakeFolderContents contents = inspectQuakeFolder(folder);
+        EXPECT_EQ(contents.qualifies(), c.qualifies) << folder;
+        EXPECT_EQ(contents.edition, c.edition) << folder;
+    }
+}
+
+TEST(QuakeFolders, ProtectedFolders) {
+    UserPlaces places{"/home/p", "/home/p/.local/share", "/sysroot", ""};
+    EXPECT_TRUE(isProtectedFolder("/mnt/games/SteamLibrary/SteamApps/common/Quake/", places));
+    EXPECT_TRUE(isProtectedFolder("/sysroot/usr/share/games/quake", places));
+    EXPECT_FALSE(isProtectedFolder("/usr/share/games/quake", places)); // outside this system root
+    EXPECT_FALSE(isProtectedFolder("/sysroot/usrlocal/quake", places));
+    EXPECT_FALSE(isProtectedFolder("/home/p/quake", places));
+}
+
+TEST(EngineChoice, OrderOfPreference) {
+    Machine m;
+    fs::path quake = m.home("quake");
+    fs::create_directories(quake / "id1");
+    Machine::program(quake / "quake.exe", "MZ\x90");
+    auto chosen = [&](const std::string& choice = "") {
+        auto engine = chooseEngine(choice, quake.string() + "/", m.places);
+        return engine ? engine->name : std::string("none");
+    };
+    EXPECT_EQ(chosen(), "quake.exe (wine)"); // a Windows quake.exe comes last
+    m.flatpakApp("io.github.andrei_drexler.ironwail");
+    EXPECT_EQ(chosen(), "ironwail (Flatpak)");
+    Machine::program(m.sys("usr/games/darkplaces-glx"));
+    EXPECT_EQ(chosen(), "darkplaces");
+    m.onPath("fteqw");
+    EXPECT_EQ(chosen(), "fteqw"); // FTE before DarkPlaces
+    m.onPath("quakespasm-sdl2");
+    EXPECT_EQ(chosen(), "quakespasm");
+    m.onPath("vkQuake");
+    EXPECT_EQ(chosen(), "vkquake");
+    m.onPath("ironwail");
+    EXPECT_EQ(chosen(), "ironwail");
+    EXPECT_EQ(chosen("flatpak:io.github.andrei_drexler.ironwail"), "ironwail (Flatpak)");
+    EXPECT_EQ(chosen("fteqw"), "fteqw");                                  // a name is looked up on the PATH
+    EXPECT_EQ(chosen(m.home("missing/quakespasm").string()), "ironwail"); // a choice that is gone
+    Machine::program(quake / "quake.exe");                                // a native quake.exe
+    EXPECT_EQ(chosen(), "quake.exe");
+
+    ::setenv("GRIMVALE_ENGINE", "/from/env", 1);
+    EXPECT_EQ(userEngineChoice("/stored"), "/from/env");
+    ::unsetenv("GRIMVALE_ENGINE");
+    EXPECT_EQ(userEngineChoice("/stored"), "/stored");
+}
+
+TEST(EngineChoice, NoEngineAtAll) {
+    Machine m;
+    EXPECT_FALSE(chooseEngine("", "", m.places));
+    m.flatpakApp("org.example.Editor"); // not an engine
+    EXPECT_FALSE(chooseEngine("", "", m.places));
+}
+
+TEST(GameLayouts, OwnBaseLinksThePaksByLowerCaseNames) {
+    Machine m;
+    fs::path quake = m.dir.path() / "steam/steamapps/common/Quake";
+    Machine::quakeData(quake, "Id1", {"PAK0.PAK", "Pak1.pak"});
+    writeFile(quake / "Id1/config.cfg", "");
+    Engine engine = *engineFromChoice("quakespasm", (m.onPath("quakespasm"), m.places));
+    GameLayout layout = planLayout(quake, engine, m.places);
+    ASSERT_EQ(layout.place, GameLayout::Place::ownBase);
+    // Links left from another Quake are replaced; a file of the user's stays.
+    fs::create_directories(m.places.ownBase() / "id1");
+    fs::create_symlink("/elsewhere/pak2.pak", m.places.ownBase() / "id1/pak2.pak");
+    writeFile(m.places.ownBase() / "id1/autoexec.cfg", "bind x y");
+    prepareLayout(layout);
+    std::vector<common::FolderEntry> entries;
+    ASSERT_TRUE(common::listFolder(m.places.ownBase() / "id1", entries));
+    std::vector<std::string> names;
+    for (const auto& e : entries)
+        names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"autoexec.cfg", "pak0.pak", "pak1.pak"}));
+    EXPECT_EQ(fs::read_symlink(m.places.ownBase() / "id1/pak0.pak"), quake / "Id1/PAK0.PAK");
+    EXPECT_TRUE(fs::is_directory(layout.gameDir));
+    EXPECT_FALSE(fs::exists(quake / "grimvale"));
+    EXPECT_FALSE(fs::exists(quake / "Grimvale"));
+}
+
+TEST(GameLayouts, QuakeFolderGetsBothNames) {
+    Machine m;
+    fs::path quake = m.home("quake");
+    Machine::quakeData(quake, "id1", {"pak0.pak", "pak1.pak"});
+    m.onPath("quakespasm");
+    GameLayout layout = planLayout(quake, *chooseEngine("", quake.string(), m.places), m.places);
+    prepareLayout(layout);
+    EXPECT_TRUE(fs::is_directory(quake / "Grimvale"));
+    EXPECT_EQ(fs::read_symlink(quake / "grimvale"), "Grimvale");
+}
+
+} // namespace

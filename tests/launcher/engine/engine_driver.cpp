@@ -1,0 +1,100 @@
+// The launcher's install and start of Quake without its screens, for the test that runs
+// a real engine: the same core calls the install and run screens make.
+//   engine_driver install CD TITLE
+//   engine_driver uninstall CD TITLE
+//   engine_driver play TITLE
+// The environment says where Quake and the settings are, as for the launcher.
+#include "common/process.h"
+#include "launcher/core/catalogue.h"
+#include "launcher/core/installer.h"
+#include "launcher/core/locator.h"
+#include "launcher/core/quake_setup.h"
+#include "launcher/core/settings.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+using namespace launcher::core;
+
+namespace {
+
+struct PrintedFeedback : Feedback {
+    int position = 0;
+    std::string status;
+    void setStatus(const std::string& text) override {
+        status = text;
+        if (!text.empty())
+            std::fprintf(stderr, "status: %s\n", text.c_str());
+    }
+    int progress() const override { return position; }
+    void setProgress(int p) override { position = p; }
+    void repaint() override {}
+    void playCue(const std::string&) override {}
+};
+
+struct NoView : CatalogueView {
+    void clearList(ListSide) override {}
+    void addToList(ListSide, const std::string&) override {}
+    std::optional<std::string> selectFirst(ListSide) override { return std::nullopt; }
+    void setDirectoryText(const std::string&) override {}
+    void setAuthorLines(const std::vector<std::string>&) override {}
+    void setDescriptionLines(const std::vector<std::string>&) override {}
+    void repaint() override {}
+};
+
+QuakeSearch searchFromEnvironment(std::string finalStatus) {
+    return {SettingsStore::defaultFile(), defaultSearchRoots(), std::move(finalStatus),
+            UserPlaces::fromEnvironment()};
+}
+
+int installOrUninstall(bool installing, const std::string& cd, const std::string& title) {
+    PrintedFeedback ui;
+    NoView view;
+    Catalogue catalogue(cd);
+    catalogue.loadLevels("levels", SettingsStore::defaultFile(), view);
+    std::string quakeDir;
+    InstallSetup setup{catalogue, view, ui, quakeDir, searchFromEnvironment("")};
+    if (!installing) {
+        uninstall(setup, title);
+        return 0;
+    }
+    return install(setup, title) ? 0 : 1;
+}
+
+int play(const std::string& title) {
+    PrintedFeedback ui;
+    QuakeSearch search = searchFromEnvironment("Ready");
+    std::string quakeDir = searchForQuake("", search, ui);
+    if (quakeDir.empty())
+        return 1;
+    std::optional<QuakeSetup> setup = resolveQuakeSetup(quakeDir, search.settingsFile, *search.places);
+    std::fprintf(stderr, "engine: %s\n", engineStatus(setup).c_str());
+    if (!setup)
+        return 1;
+    SettingsStore store = SettingsStore::open(search.settingsFile);
+    std::string map = store.readString(title, "LevelFileName");
+    store.release();
+    common::LaunchResult started = common::startDetached(prepareStart(*setup, map));
+    if (!started.started)
+        std::fprintf(stderr, "cannot start: %s\n", started.error.c_str());
+    return started.started ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() == 3 && (args[0] == "install" || args[0] == "uninstall"))
+            return installOrUninstall(args[0] == "install", args[1], args[2]);
+        if (args.size() == 2 && args[0] == "play")
+            return play(args[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "engine_driver: %s\n", e.what());
+        return 1;
+    }
+    std::fputs("usage: engine_driver install|uninstall CD TITLE | play TITLE\n", stderr);
+    return 2;
+}
