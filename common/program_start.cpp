@@ -20,15 +20,38 @@ std::string usage(const ProgramInfo& program) {
     return text;
 }
 
+std::string refuseOperands(const ParsedArguments& parsed) {
+    return parsed.operands.empty() ? std::string() : "unexpected argument '" + parsed.operands.front() + "'";
+}
+
+// A mistake quotes what was typed, which may hold a line break or other control
+// characters: written out as escapes, the message stays one line.
+std::string oneLine(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string line;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            line += c;
+        } else {
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 0xf];
+        }
+    }
+    return line;
+}
+
 } // namespace
 
 std::string versionLine(std::string_view programName) {
     return std::string(programName) + " " + GRIMVALE_VERSION;
 }
 
-std::optional<int> answerCommandLine(const std::vector<std::string>& args, const ProgramInfo& program,
-                                     std::ostream& out, std::ostream& err) {
-    ParsedArguments parsed;
+CommandLine answerCommandLine(const std::vector<std::string>& args, const ProgramInfo& program,
+                              std::ostream& out, std::ostream& err) {
+    CommandLine answer;
+    ParsedArguments& parsed = answer.arguments;
     if (!program.readsOwnArguments)
         parsed = parseArguments(args, program.options);
     else if (!args.empty() && args[0] == "--help")
@@ -36,33 +59,37 @@ std::optional<int> answerCommandLine(const std::vector<std::string>& args, const
     else if (!args.empty() && args[0] == "--version")
         parsed.outcome = ParsedArguments::Outcome::Version;
     else
-        return std::nullopt;
-    if (parsed.outcome == ParsedArguments::Outcome::Run && !parsed.operands.empty()) {
-        parsed.outcome = ParsedArguments::Outcome::Error;
-        parsed.error = "unexpected argument '" + parsed.operands.front() + "'";
+        return answer;
+    if (parsed.outcome == ParsedArguments::Outcome::Run) {
+        parsed.error = program.checkArguments ? program.checkArguments(parsed) : refuseOperands(parsed);
+        if (!parsed.error.empty())
+            parsed.outcome = ParsedArguments::Outcome::Error;
     }
     switch (parsed.outcome) {
     case ParsedArguments::Outcome::Help:
         out << usage(program);
-        return 0;
+        answer.exitStatus = 0;
+        break;
     case ParsedArguments::Outcome::Version:
         out << versionLine(program.name) << "\n";
-        return 0;
+        answer.exitStatus = 0;
+        break;
     case ParsedArguments::Outcome::Error:
-        err << program.name << ": " << parsed.error << " (try '" << program.name << " --help')\n";
-        return kUsageError;
+        err << program.name << ": " << oneLine(parsed.error) << " (try '" << program.name << " --help')\n";
+        answer.exitStatus = kUsageError;
+        break;
     case ParsedArguments::Outcome::Run:
         break;
     }
-    return std::nullopt;
+    return answer;
 }
 
-std::optional<int> startProgram(int argc, char** argv, const ProgramInfo& program) {
+CommandLine startProgram(int argc, char** argv, const ProgramInfo& program) {
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
-    if (auto status = answerCommandLine(args, program, std::cout, std::cerr))
-        return status;
-    chooseQtPlatform();
-    return std::nullopt;
+    CommandLine answer = answerCommandLine(args, program, std::cout, std::cerr);
+    if (!answer.exitStatus)
+        chooseQtPlatform();
+    return answer;
 }
 
 } // namespace common

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace common {
@@ -18,19 +19,29 @@ struct ProgramInfo {
     // The program reads its own arguments (the video player's switches): only an exact
     // --help or --version as the first argument is answered here.
     bool readsOwnArguments = false;
+    // The program's own rules on top of its table (which options go together, where
+    // operands may stand): returns the mistake in one line, or nothing. Without it the
+    // program takes no operands.
+    std::string (*checkArguments)(const ParsedArguments&) = nullptr;
+};
+
+// The command line as answered: an exit status when the program is to end here,
+// else the arguments it is to run with.
+struct CommandLine {
+    std::optional<int> exitStatus;
+    ParsedArguments arguments;
 };
 
 // "NAME VERSION", the version being the build's.
 std::string versionLine(std::string_view programName);
 
-// Answers --help and --version on `out` and a mistake in one line on `err`. Returns the
-// exit status when the program is to end here (0 for help and version, 2 for a mistake);
-// nothing when it is to run.
-std::optional<int> answerCommandLine(const std::vector<std::string>& args, const ProgramInfo& program,
-                                     std::ostream& out, std::ostream& err);
+// Reads the arguments once; answers --help and --version on `out` and a mistake in one
+// line on `err`, with the exit status (0 for help and version, 2 for a mistake).
+CommandLine answerCommandLine(const std::vector<std::string>& args, const ProgramInfo& program,
+                              std::ostream& out, std::ostream& err);
 
 // The first call of main, before any Qt application exists (so it works without a
 // display): answers the command line, then picks the Qt platform.
-std::optional<int> startProgram(int argc, char** argv, const ProgramInfo& program);
+CommandLine startProgram(int argc, char** argv, const ProgramInfo& program);
 
 } // namespace common

@@ -1,30 +1,81 @@
 #include "common/programs.h"
 
+#include <algorithm>
+#include <array>
+
 namespace common::programs {
 namespace {
 
-const OptionSpec kLauncherOptions[] = {
+constexpr std::array<OptionSpec, 9> kLauncherOptions = {{
+    {"cd", 0, "DIR", "the CD's folder, when not found by itself"},
+    {"quake", 0, "DIR", "the Quake folder to use (else searched for)"},
+    {"list", 'l', {}, "list the levels: title, installed or available, map name"},
+    {"install", 'i', {}, "install the levels whose titles follow"},
+    {"install-all", 0, {}, "install every level not yet installed"},
+    {"uninstall", 'u', {}, "uninstall the levels whose titles follow"},
+    {"uninstall-all", 0, {}, "uninstall every installed level"},
+    {"play", 'p', "TITLE", "start Quake on an installed level"},
     {"engine", 0, "PATH", "start Quake with this engine from now on (a program, or flatpak:APP.ID)"},
-};
+}};
+
+// The level commands run one at a time; --install and --uninstall take the titles after them.
+constexpr std::array<std::string_view, 6> kLevelCommands = {"list",      "install",       "install-all",
+                                                            "uninstall", "uninstall-all", "play"};
+constexpr std::array<std::string_view, 2> kCommandsWithTitles = {"install", "uninstall"};
+
+bool isOneOf(std::span<const std::string_view> names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string checkLauncherArguments(const ParsedArguments& parsed) {
+    std::string_view command;
+    for (const ParsedArguments::Option& option : parsed.options) {
+        if (!isOneOf(kLevelCommands, option.name))
+            continue;
+        if (!command.empty() && command != option.name)
+            return "give one level command at a time (--" + std::string(command) + ", --" +
+                   std::string(option.name) + ")";
+        command = option.name;
+    }
+    const bool takesTitles = isOneOf(kCommandsWithTitles, command);
+    if (takesTitles && parsed.operands.empty())
+        return "--" + std::string(command) + " needs at least one level title";
+    if (!takesTitles && !parsed.operands.empty())
+        return "unexpected argument '" + parsed.operands.front() + "'";
+    return {};
+}
+
+constexpr std::array<OptionSpec, 2> kDemoBrowserOptions = {{
+    {"cd", 0, "DIR", "the CD's folder, whose demos folder is listed"},
+    {"demos", 0, "DIR", "the folder holding the demo folders"},
+}};
 
 } // namespace
 
 const ProgramInfo& launcher() {
     static const ProgramInfo info{
-        "grimvale", "[OPTION]...",
+        "grimvale",
+        "[OPTION]... [TITLE]...",
         "Installs the Grimvale levels into a Quake folder and starts Quake on them.\n"
-        "Start it from the CD's folder; it finds Quake below the folders in\n"
-        "GRIMVALE_QUAKE_ROOTS (colon-separated) or in the usual places.\n",
-        kLauncherOptions};
+        "Without a level command it opens its window. It finds the CD in the current\n"
+        "folder, --cd, the folder used last, or the media below GRIMVALE_MEDIA_ROOTS\n"
+        "(colon-separated; /media/$USER, /run/media/$USER, /media, /mnt, /cdrom), and\n"
+        "Quake below the folders in GRIMVALE_QUAKE_ROOTS or in the usual places.\n"
+        "Level commands need no display; they end with 0 when done, 1 on failure and\n"
+        "2 on a wrong command line.\n",
+        kLauncherOptions,
+        false,
+        checkLauncherArguments};
     return info;
 }
 
 const ProgramInfo& demoBrowser() {
     static const ProgramInfo info{
-        "vantrel",
-        "[OPTION]...",
-        "Lists the demo folders beside the program and installs, runs or opens them.\n",
-        {}};
+        "vantrel", "[OPTION]...",
+        "Lists the demo folders and installs, runs or opens them. The demos are those\n"
+        "beside the program, else those of --demos, else the demos folder of the CD\n"
+        "(found as the launcher finds it).\n",
+        kDemoBrowserOptions};
     return info;
 }
 

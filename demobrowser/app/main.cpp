@@ -1,4 +1,5 @@
-// vantrel: the demo browser. It lists the demo folders beside the program.
+// vantrel: the demo browser. It lists the demo folders beside the program, or the CD's.
+#include "common/cd_finder.h"
 #include "common/programs.h"
 #include "demobrowser/core/startup.h"
 #include "demobrowser/dialogs/demo_browser_dialog.h"
@@ -8,12 +9,22 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
-    if (const auto status = common::startProgram(argc, argv, common::programs::demoBrowser()))
-        return *status;
-    QApplication app(argc, argv);
-    demobrowser::core::enterProgramFolder(argc > 0 ? argv[0] : "");
+    const auto commandLine = common::startProgram(argc, argv, common::programs::demoBrowser());
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+    namespace fs = std::filesystem;
+    demobrowser::core::DemoSearch search;
+    for (const auto& option : commandLine.arguments.options)
+        (option.name == "demos" ? search.demosOption : search.cdOption) = option.value;
     std::error_code ec;
-    demobrowser::dialogs::DemoBrowserDialog dialog(std::filesystem::current_path(ec));
+    search.current = fs::current_path(ec);
+    search.beside = demobrowser::core::programFolder(argc > 0 ? argv[0] : "");
+    if (search.beside.empty())
+        search.beside = search.current;
+    search.mediaRoots = common::defaultMediaRoots();
+    QApplication app(argc, argv);
+    fs::current_path(demobrowser::core::findDemoFolder(search), ec); // else the current folder stays
+    demobrowser::dialogs::DemoBrowserDialog dialog(fs::current_path(ec));
     dialog.initialise();
     dialog.exec();
     return 0;

@@ -1,5 +1,11 @@
 #include "demobrowser/core/startup.h"
 
+#include "common/cd_finder.h"
+#include "common/cdpath.h"
+#include "demobrowser/core/catalogue.h"
+
+#include <array>
+
 namespace demobrowser::core {
 
 std::filesystem::path programFolder(std::string_view startName) {
@@ -15,6 +21,30 @@ void enterProgramFolder(std::string_view startName) {
         return;
     std::error_code ec; // a folder that cannot be entered leaves the current one
     std::filesystem::current_path(folder, ec);
+}
+
+namespace {
+
+bool holdsDemos(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return !folder.empty() && std::filesystem::is_directory(folder, ec) && !scanDemoFolders(folder).empty();
+}
+
+} // namespace
+
+std::filesystem::path findDemoFolder(const DemoSearch& search) {
+    if (!search.demosOption.empty())
+        return search.demosOption;
+    if (holdsDemos(search.beside))
+        return search.beside;
+    // The CD is known by the launcher's data; its demos are in it or beside it.
+    const std::filesystem::path cd =
+        common::findCdFolder({search.current, search.cdOption, {}, search.mediaRoots}, common::kGrimvaleCd);
+    if (!cd.empty())
+        for (const std::filesystem::path& place : {cd, cd.parent_path()})
+            if (auto demos = common::findEntryNoCase(place, "demos"); holdsDemos(demos))
+                return demos;
+    return search.beside;
 }
 
 } // namespace demobrowser::core

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace demobrowser::core {
 
@@ -12,5 +13,19 @@ std::filesystem::path programFolder(std::string_view startName);
 
 // Makes the program's folder current, so that its demo folders are found beside it.
 void enterProgramFolder(std::string_view startName);
+
+// Where the demo folders may be.
+struct DemoSearch {
+    std::filesystem::path beside;      // the program's folder (the current one when started through the PATH)
+    std::filesystem::path demosOption; // --demos: taken first, being asked for
+    std::filesystem::path cdOption;    // --cd
+    std::filesystem::path current;     // the folder the program was started in
+    std::vector<std::filesystem::path> mediaRoots;
+};
+
+// The folder whose demo folders are listed: --demos, else the program's folder when it
+// holds demos, else the "demos" folder in or beside the CD (found in the current folder,
+// --cd or the media, as the launcher finds it), else the program's folder.
+std::filesystem::path findDemoFolder(const DemoSearch& search);
 
 } // namespace demobrowser::core

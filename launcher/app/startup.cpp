@@ -1,11 +1,13 @@
 #include "launcher/app/startup.h"
 
 #include "launcher/app/application.h"
+#include "launcher/app/cd_folder.h"
 #include "launcher/app/picture_prefetch.h"
 #include "launcher/app/sound_start.h"
 #include "launcher/platform/single_instance.h"
 #include "launcher/screens/about_screen.h"
 #include "launcher/screens/briefing_screen.h"
+#include "launcher/screens/cd_chooser.h"
 #include "launcher/screens/closing_screen.h"
 #include "launcher/screens/install_screen.h"
 #include "launcher/screens/launcher_context.h"
@@ -132,6 +134,18 @@ std::vector<PicturePrefetch::Request> startupPictures() {
           "images\\fbfruns.bmp", "images\\fbnruns.bmp"})
         requests.push_back({name, !drawn});
     return requests;
+}
+
+bool enterCdOrAsk(const std::filesystem::path& option, const std::filesystem::path& settingsFile) {
+    std::filesystem::path cd = findCdFolder(option, settingsFile);
+    if (cd.empty()) {
+        CdChooser chooser(holdsCd);
+        if (chooser.exec() != QDialog::Accepted)
+            return false;
+        cd = chooser.folder();
+    }
+    enterCdFolder(cd, settingsFile); // the folder was just seen holding the CD
+    return true;
 }
 
 int runLauncher(Application& app) {

@@ -2,6 +2,7 @@
 
 #include "launcher/app/picture_prefetch.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace launcher::app {
@@ -10,6 +11,10 @@ class Application;
 
 // Every picture the start-up loads, in the order the screens ask for them.
 std::vector<PicturePrefetch::Request> startupPictures();
+
+// Finds the CD and makes it current; when it is nowhere, the chooser asks for it. False
+// when the user quits there.
+bool enterCdOrAsk(const std::filesystem::path& option, const std::filesystem::path& settingsFile);
 
 // The start-up sequence, the message loop and the end; returns the exit code.
 int runLauncher(Application& app);

@@ -19,19 +19,33 @@ void Catalogue::loadLevels(const std::string& name, const fs::path& settingsFile
     catalogueName_ = name;
     view.clearList(ListSide::Available);
     table_.open(file);
+    loaded_ = true;
+    sortIntoLists(store, view);
+    store.release();
+}
+
+void Catalogue::resortLevels(const fs::path& settingsFile, CatalogueView& view) {
+    if (!loaded_)
+        return;
+    SettingsStore store = SettingsStore::open(settingsFile);
+    view.clearList(ListSide::Available);
+    view.clearList(ListSide::Installed);
+    sortIntoLists(store, view);
+    store.release();
+}
+
+void Catalogue::sortIntoLists(const SettingsStore& store, CatalogueView& view) {
     for (table_.first(); !table_.eof(); table_.next()) {
         std::string title = table_.fieldByName("Title");
         bool installed = !store.readString(title, "LevelFileName").empty();
         view.addToList(installed ? ListSide::Installed : ListSide::Available, title);
     }
-    loaded_ = true;
     auto first = view.selectFirst(ListSide::Available);
     if (!first)
         first = view.selectFirst(ListSide::Installed);
     if (first)
         showLevel(*first, view);
     view.repaint();
-    store.release();
 }
 
 void Catalogue::showLevel(const std::string& title, CatalogueView& view) {

@@ -11,6 +11,8 @@
 
 namespace launcher::core {
 
+class SettingsStore;
+
 // A catalogue text (author or description) that cannot be read.
 class CatalogueError : public std::runtime_error {
   public:
@@ -47,6 +49,9 @@ class Catalogue {
     // its "LevelFileName" in the settings store, then shows the first level. A missing
     // file loads nothing. Throws CsvError / CatalogueError / SettingsError.
     void loadLevels(const std::string& name, const std::filesystem::path& settingsFile, CatalogueView& view);
+    // Sorts the loaded titles into the two lists again by the store as it is now (another
+    // launcher may have installed or uninstalled levels), then shows the first level.
+    void resortLevels(const std::filesystem::path& settingsFile, CatalogueView& view);
     // Puts the table cursor on the first row of `title` (the installer reads DirSize,
     // Directory and LevelName there) and fills the details panel. Throws CatalogueError
     // naming a text that cannot be read; the panel keeps what it had from there on.
@@ -71,6 +76,7 @@ class Catalogue {
     static constexpr std::uintmax_t kTextLimit = 1024 * 1024;
 
   private:
+    void sortIntoLists(const SettingsStore& store, CatalogueView& view);
     std::vector<std::string> readText(const std::string& baseName) const;
 
     std::filesystem::path cdRoot_;

@@ -159,11 +159,11 @@ fs::path SettingsStore::defaultFile() {
     return file;
 }
 
-SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {}
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)), lock_(file_) {}
 
 SettingsStore::SettingsStore(SettingsStore&& other) noexcept
-    : file_(std::move(other.file_)), sections_(std::move(other.sections_)), dirty_(other.dirty_),
-      released_(other.released_) {
+    : file_(std::move(other.file_)), lock_(std::move(other.lock_)), sections_(std::move(other.sections_)),
+      dirty_(other.dirty_), released_(other.released_) {
     other.released_ = true;
     other.dirty_ = false;
 }
@@ -242,9 +242,11 @@ void SettingsStore::release() {
     if (released_)
         return;
     released_ = true;
-    if (dirty_)
-        replaceAtomically(file_, ini::serialize(sections_));
+    const bool wasDirty = dirty_;
     dirty_ = false;
+    StoreLock lock = std::move(lock_); // let go even when the write throws
+    if (wasDirty)
+        replaceAtomically(file_, ini::serialize(sections_));
 }
 
 } // namespace launcher::core

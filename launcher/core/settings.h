@@ -1,5 +1,7 @@
 #pragma once
 
+#include "launcher/core/store_lock.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -67,6 +69,7 @@ class SettingsStore {
     const Section* findSection(std::string_view name) const;
 
     std::filesystem::path file_;
+    StoreLock lock_; // from open to release: another launcher waits
     std::vector<Section> sections_;
     bool dirty_ = false;
     bool released_ = false;

@@ -2,6 +2,7 @@
 
 #include "common/cp1252.h"
 #include "launcher/core/settings.h"
+#include "launcher/core/store_lock.h"
 #include "launcher/screens/error_report.h"
 #include "launcher/screens/footer_buttons.h"
 #include "launcher/screens/image_button.h"
@@ -164,6 +165,7 @@ void InstallScreen::buildControls() {
 
 void InstallScreen::onCreate() {
     context().levels.loadLevels("levels", core::SettingsStore::defaultFile(), *details_);
+    storeStamp_ = core::storeStamp(core::SettingsStore::defaultFile());
     background = loadPicture("images\\fview.bmp");
     loadFaces(*helpButton_, "images\\fbfhelp.bmp", "images\\fbnhelp.bmp");
     loadFaces(*backButton_, "images\\fbfmain.bmp", "images\\fbnmain.bmp");
@@ -176,10 +178,20 @@ void InstallScreen::showEvent(QShowEvent* event) {
     guarded([this] { onShow(); });
 }
 
+void InstallScreen::hideEvent(QHideEvent* event) {
+    Screen::hideEvent(event);
+    storeStamp_ = core::storeStamp(core::SettingsStore::defaultFile()); // this screen's own changes are shown
+}
+
 void InstallScreen::onShow() {
     helpButton_->showNormalFace();
     backButton_->showNormalFace();
     context().levels.setCdDir(core::currentCdDir());
+    const auto settingsFile = core::SettingsStore::defaultFile();
+    if (const std::string stamp = core::storeStamp(settingsFile); stamp != storeStamp_) {
+        context().levels.resortLevels(settingsFile, *details_);
+        storeStamp_ = stamp;
+    }
     for (size_t i = 0; i < arrowButtons_.size(); ++i)
         arrowButtons_[i]->setPicture(arrowStrips_[i]);
 }

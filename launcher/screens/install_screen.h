@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,7 @@ class InstallScreen : public Screen {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     friend class InstallDetails;
@@ -79,6 +81,9 @@ class InstallScreen : public Screen {
 
     std::unique_ptr<StatusFeedback> feedback_;
     std::unique_ptr<core::CatalogueView> details_;
+    // The settings store as the lists last showed it: another launcher's installs
+    // change it, and only then are the lists sorted again at the next showing.
+    std::string storeStamp_;
     std::array<QPixmap, 4> arrowStrips_;
     std::exception_ptr incompleteCopy_;
 };

@@ -16,7 +16,7 @@ constexpr int kNoFile = 2;
 
 int main(int argc, char** argv) {
     // Also picks XWayland under Wayland: the engine draws into X11 windows.
-    if (const auto status = common::startProgram(argc, argv, common::programs::videoPlayer()))
+    if (const auto status = common::startProgram(argc, argv, common::programs::videoPlayer()).exitStatus)
         return *status;
     const videoplayer::core::Options options = videoplayer::core::parseCommandLine({argv + 1, argv + argc});
     if (options.file.empty())

@@ -18,7 +18,7 @@ struct Answer {
 Answer answer(const common::ProgramInfo& program, std::vector<std::string> args) {
     std::ostringstream out, err;
     Answer a;
-    a.status = common::answerCommandLine(args, program, out, err);
+    a.status = common::answerCommandLine(args, program, out, err).exitStatus;
     a.out = out.str();
     a.err = err.str();
     return a;
@@ -53,13 +53,38 @@ TEST(LauncherCommandLine, RunsWithNoArguments) {
 }
 
 TEST(LauncherCommandLine, RefusesAMistakeInOneLineWithStatusTwo) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--frob"}, {"-x"}, {"levels"}, {"--version=2"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--frob"},
+             {"-x"},
+             {"levels"},
+             {"--version=2"},
+             {"--install"},                    // no title
+             {"--uninstall", "--cd", "/cd"},   // the option's value is no title
+             {"--list", "Level"},              // titles only after --install / --uninstall
+             {"--list", "--install", "Level"}, // one level command at a time
+             {"--play"},                       // --play names its level
+             {"--install-all", "--play", "L"},
+             {"--list)\n"},      // a line break in what is quoted
+             {"--cd\x1b[2J"}}) { // a terminal's control sequence
         const Answer a = answer(common::programs::launcher(), args);
         EXPECT_EQ(a.status, 2) << args[0];
         EXPECT_EQ(a.out, "");
         EXPECT_TRUE(a.err.starts_with("grimvale: ")) << a.err;
         EXPECT_EQ(a.err.find('\n'), a.err.size() - 1) << a.err;
+    }
+}
+
+TEST(LauncherCommandLine, LevelCommandsRunWithTheirTitles) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--install", "One", "Two, \"Three\""},
+                                               {"-i", "One", "--quake=/q"},
+                                               {"--uninstall-all", "--cd", "/cd"},
+                                               {"--play", "One", "--play", "Two"},
+                                               {"--list", "--list"},
+                                               {"--install", "--", "--odd title"}}) {
+        const Answer a = answer(common::programs::launcher(), args);
+        EXPECT_EQ(a.status, std::nullopt) << args[0] << " " << a.err;
+        EXPECT_EQ(a.out + a.err, "");
     }
 }
 

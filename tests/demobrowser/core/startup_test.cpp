@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using demobrowser::core::programFolder;
@@ -29,3 +31,42 @@ TEST(EnterProgramFolder, MakesItCurrentOrLeavesTheCurrentFolder) {
 }
 
 } // namespace
+
+namespace demo_folder {
+
+namespace fs = std::filesystem;
+
+void touch(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "x";
+}
+
+TEST(FindDemoFolder, TakesTheOptionThenBesideThenTheCdsDemos) {
+    demobrowser::test::TempDir dir;
+    const fs::path root = dir.path();
+    touch(root / "beside" / "one" / "one.ini");
+    fs::create_directories(root / "empty");
+    touch(root / "media" / "DISC" / "cd" / "levels.csv");
+    touch(root / "media" / "DISC" / "cd" / "images" / "fmain.bmp");
+    touch(root / "media" / "DISC" / "DEMOS" / "two" / "two.ini"); // beside the CD's data
+    touch(root / "inside" / "levels.csv");
+    touch(root / "inside" / "images" / "fmain.bmp");
+    touch(root / "inside" / "demos" / "three" / "three.ini");
+    using demobrowser::core::DemoSearch;
+    struct Case {
+        DemoSearch search;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {{root / "beside", root / "given", {}, root / "empty", {}}, root / "given"},
+        {{root / "beside", {}, {}, root / "empty", {root / "media" / "DISC"}}, root / "beside"},
+        {{root / "empty", {}, {}, root / "empty", {root / "media" / "DISC"}},
+         root / "media" / "DISC" / "DEMOS"},
+        {{root / "empty", {}, root / "inside", root / "empty", {}}, root / "inside" / "demos"},
+        {{root / "empty", {}, {}, root / "empty", {}}, root / "empty"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(demobrowser::core::findDemoFolder(c.search), c.expected) << c.expected;
+}
+
+} // namespace demo_folder

@@ -279,6 +279,8 @@ TEST_F(SettingsTest, AFailedWriteNamesTheFileAndTheReason) {
     }
     if (mounted)
         std::system(("umount '" + file.parent_path().string() + "'").c_str());
+    else
+        ::chmod(file.parent_path().c_str(), 0700); // or the folder cannot be cleaned up
     if (!mounted && ::geteuid() == 0)
         GTEST_SKIP() << "cannot make a read-only folder here";
     EXPECT_NE(message.find(file.string()), std::string::npos) << message;

@@ -1,3 +1,4 @@
+#include "launcher/core/level_commands.h"
 #include "launcher/core/settings.h"
 #include "launcher/screens/image_button.h"
 #include "launcher/screens/install_screen.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace launcher;
@@ -164,6 +166,38 @@ TEST_F(InstallScreenTest, ArrowButtonsShowTheirPressedHalf) {
     QTest::mouseRelease(arrow, Qt::LeftButton, {}, {200, 5}); // off the button: no install
     EXPECT_EQ(arrow->picture().toImage(), released);
     EXPECT_TRUE(titles(install->installedList()).isEmpty());
+}
+
+// Another launcher (here the level commands) changes the store while the screen is
+// hidden: the lists follow at the next showing. Without a change they are left as they
+// were, the entry the user was on included.
+TEST_F(InstallScreenTest, ListsAreSortedAgainAtTheNextShowingOnlyWhenTheStoreChanged) {
+    install->availableList()->setCurrentRow(2);
+    install->hide();
+    install->show();
+    EXPECT_EQ(install->availableList()->currentRow(), 2) << "the lists were rebuilt for nothing";
+
+    install->hide();
+    std::ostringstream out, err;
+    core::LevelCommandSetup commandLine{core::SettingsStore::defaultFile(), {}, quake.string(), out, err};
+    ASSERT_EQ(core::installLevels(commandLine, {"Gatehouse", "Workings"}, false), core::kCommandDone)
+        << err.str();
+    EXPECT_EQ(titles(install->availableList()), kAll) << "changed while hidden";
+    install->show();
+    EXPECT_EQ(titles(install->installedList()), (QStringList{"Gatehouse", "Workings"}));
+    EXPECT_EQ(titles(install->availableList()),
+              (QStringList{"Harrow Mill", "Low Cray, the Chapel", "Marsh Lanterns", "Night Railway"}));
+    EXPECT_EQ(install->availableList()->currentRow(), 0);
+
+    // The screen's own install is already shown: closing and opening it changes nothing.
+    select(install->availableList(), {1});
+    install->installSelected();
+    install->availableList()->setCurrentRow(2);
+    install->hide();
+    install->show();
+    EXPECT_EQ(install->availableList()->currentRow(), 2);
+    EXPECT_EQ(titles(install->installedList()),
+              (QStringList{"Gatehouse", "Low Cray, the Chapel", "Workings"}));
 }
 
 } // namespace

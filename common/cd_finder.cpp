@@ -1,0 +1,93 @@
+#include "common/cd_finder.h"
+
+#include "common/cdpath.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace common {
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::vector<fs::path> splitColons(const std::string& text) {
+    std::vector<fs::path> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(':', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            parts.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// The root itself (a CD mounted right there, as /cdrom) and then its sub-folders in name
+// order (a mount point per medium, as /media/$USER/LABEL).
+std::vector<fs::path> placesBelow(const fs::path& root) {
+    std::vector<fs::path> places{root};
+    std::error_code ec;
+    std::vector<fs::path> children;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec))
+            children.push_back(it->path());
+    std::sort(children.begin(), children.end());
+    places.insert(places.end(), children.begin(), children.end());
+    return places;
+}
+
+} // namespace
+
+std::vector<fs::path> defaultMediaRoots() {
+    if (const char* roots = std::getenv("GRIMVALE_MEDIA_ROOTS"))
+        return splitColons(roots);
+    std::vector<fs::path> roots;
+    const std::string user = environment("USER");
+    if (!user.empty()) {
+        roots.push_back(fs::path("/media") / user);
+        roots.push_back(fs::path("/run/media") / user);
+    }
+    for (const char* root : {"/media", "/mnt", "/cdrom"})
+        roots.emplace_back(root);
+    return roots;
+}
+
+bool holdsDataFiles(const fs::path& folder, std::span<const std::string_view> dataNames) {
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec))
+        return false;
+    return std::all_of(dataNames.begin(), dataNames.end(), [&](std::string_view name) {
+        std::error_code fileEc;
+        return fs::is_regular_file(resolveCdPath(name, folder), fileEc);
+    });
+}
+
+fs::path findCdFolder(const CdSearch& search, const CdMarks& marks) {
+    struct Place {
+        fs::path folder;
+        std::span<const std::string_view> marks;
+    };
+    std::vector<Place> places{{search.current, marks.pointedAt},
+                              {search.option, marks.pointedAt},
+                              {search.remembered, marks.searched}};
+    for (const fs::path& root : search.mediaRoots)
+        for (fs::path& below : placesBelow(root))
+            places.push_back({std::move(below), marks.searched});
+    for (const auto& [place, needed] : places)
+        if (holdsDataFiles(place, needed)) {
+            std::error_code ec;
+            fs::path absolute = fs::absolute(place, ec);
+            return ec ? place : absolute.lexically_normal();
+        }
+    return {};
+}
+
+} // namespace common

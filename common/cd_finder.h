@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// Where removable media and copies of the CD are mounted: GRIMVALE_MEDIA_ROOTS
+// (colon-separated) when set, else /media/$USER, /run/media/$USER, /media, /mnt, /cdrom.
+std::vector<std::filesystem::path> defaultMediaRoots();
+
+// True when every data name (as the CD writes it, "images\fmain.bmp") names a file
+// below `folder`, matched without regard to case.
+bool holdsDataFiles(const std::filesystem::path& folder, std::span<const std::string_view> dataNames);
+
+// The places a CD may be, in the order they are tried; empty paths are skipped.
+struct CdSearch {
+    std::filesystem::path current;                 // the folder the program was started in
+    std::filesystem::path option;                  // given on the command line
+    std::filesystem::path remembered;              // where the CD was found last time
+    std::vector<std::filesystem::path> mediaRoots; // each root, then its sub-folders by name
+};
+
+// What tells the CD's folder. A folder the user points at (the current one, a command-line
+// option, a chosen one) needs only `pointedAt`, so a damaged copy still starts and names the
+// file it lacks; a folder found by looking around needs `searched` as well, so that a stray
+// file of the same name elsewhere is not taken for the CD.
+struct CdMarks {
+    std::span<const std::string_view> pointedAt;
+    std::span<const std::string_view> searched;
+};
+
+// The Grimvale CD: the level catalogue, and for a folder searched for the main screen's picture.
+inline constexpr std::array<std::string_view, 1> kCdCatalogue = {"levels.csv"};
+inline constexpr std::array<std::string_view, 2> kCdCatalogueAndPicture = {"levels.csv", "images\\fmain.bmp"};
+inline constexpr CdMarks kGrimvaleCd{kCdCatalogue, kCdCatalogueAndPicture};
+
+// The first place that holds its marks, made absolute; empty when none does.
+std::filesystem::path findCdFolder(const CdSearch& search, const CdMarks& marks);
+
+} // namespace common

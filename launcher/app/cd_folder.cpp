@@ -1,0 +1,49 @@
+#include "launcher/app/cd_folder.h"
+
+#include "common/cd_finder.h"
+#include "launcher/core/settings.h"
+
+namespace fs = std::filesystem;
+
+namespace launcher::app {
+namespace {
+
+constexpr std::string_view kSection = "Main";
+constexpr std::string_view kCdFolder = "CdFolder";
+
+fs::path rememberedCdFolder(const fs::path& settingsFile) {
+    try {
+        auto store = core::SettingsStore::open(settingsFile);
+        fs::path folder = store.readString(kSection, kCdFolder);
+        store.release();
+        return folder;
+    } catch (const core::SettingsError&) {
+        return {}; // an unreadable store is reported by the screens that need it
+    }
+}
+
+} // namespace
+
+fs::path findCdFolder(const fs::path& option, const fs::path& settingsFile) {
+    std::error_code ec;
+    common::CdSearch search{fs::current_path(ec), option, rememberedCdFolder(settingsFile),
+                            common::defaultMediaRoots()};
+    return common::findCdFolder(search, common::kGrimvaleCd);
+}
+
+bool holdsCd(const fs::path& folder) {
+    return common::holdsDataFiles(folder, common::kGrimvaleCd.pointedAt);
+}
+
+void enterCdFolder(const fs::path& folder, const fs::path& settingsFile) {
+    fs::current_path(folder);
+    try {
+        auto store = core::SettingsStore::open(settingsFile);
+        store.writeString(kSection, kCdFolder, fs::current_path().string());
+        store.release();
+    } catch (const core::SettingsError&) {
+        // Not remembering only means searching again next time.
+    }
+}
+
+} // namespace launcher::app

@@ -1,0 +1,86 @@
+#include "launcher/app/command_line.h"
+
+#include "common/programs.h"
+#include "launcher/app/cd_folder.h"
+#include "launcher/core/level_commands.h"
+#include "launcher/core/locator.h"
+#include "launcher/core/quake_setup.h"
+#include "launcher/core/settings.h"
+
+#include <iostream>
+#include <map>
+#include <unistd.h>
+
+namespace launcher::app {
+
+using Action = LauncherCommand::Action;
+
+LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
+    static const std::map<std::string_view, Action> kActions = {{"list", Action::List},
+                                                                {"install", Action::Install},
+                                                                {"install-all", Action::InstallAll},
+                                                                {"uninstall", Action::Uninstall},
+                                                                {"uninstall-all", Action::UninstallAll},
+                                                                {"play", Action::Play}};
+    LauncherCommand command;
+    for (const auto& option : arguments.options) {
+        if (option.name == "cd")
+            command.cdFolder = option.value;
+        else if (option.name == "quake")
+            command.quakeFolder = option.value;
+        else if (option.name == "engine")
+            command.engine = option.value;
+        else if (auto action = kActions.find(option.name); action != kActions.end())
+            command.action = action->second;
+        if (option.name == "play")
+            command.titles = {option.value};
+    }
+    if (command.action == Action::Install || command.action == Action::Uninstall)
+        command.titles = arguments.operands;
+    return command;
+}
+
+bool rememberEngine(const LauncherCommand& command) {
+    if (!command.engine)
+        return true;
+    const std::string why = core::rememberEngineChoice(core::SettingsStore::defaultFile(), *command.engine,
+                                                       core::UserPlaces::fromEnvironment());
+    if (!why.empty())
+        std::cerr << "grimvale: " << why << "\n";
+    return why.empty();
+}
+
+int runLevelCommand(const LauncherCommand& command) {
+    const auto settingsFile = core::SettingsStore::defaultFile();
+    const auto cd = findCdFolder(command.cdFolder, settingsFile);
+    if (cd.empty()) {
+        std::cerr << "grimvale: the Grimvale CD was not found; give its folder with --cd DIR\n";
+        return core::kCommandFailed;
+    }
+    try {
+        enterCdFolder(cd, settingsFile);
+    } catch (const std::exception& e) {
+        std::cerr << "grimvale: " << e.what() << "\n";
+        return core::kCommandFailed;
+    }
+    core::LevelCommandSetup setup{settingsFile,        core::defaultSearchRoots(),
+                                  command.quakeFolder, std::cout,
+                                  std::cerr,           ::isatty(2) == 1};
+    switch (command.action) {
+    case Action::List:
+        return core::listLevels(setup);
+    case Action::Install:
+    case Action::InstallAll:
+        return core::installLevels(setup, command.titles, command.action == Action::InstallAll);
+    case Action::Uninstall:
+    case Action::UninstallAll:
+        return core::uninstallLevels(setup, command.titles, command.action == Action::UninstallAll);
+    case Action::Play:
+        return core::playLevel(setup, command.titles.front());
+    case Action::Window:
+        break;
+    }
+    return core::kCommandDone;
+}
+
+} // namespace launcher::app

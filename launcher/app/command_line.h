@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/program_options.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace launcher::app {
+
+// The launcher's command line: open the window, or one level command without it.
+struct LauncherCommand {
+    enum class Action { Window, List, Install, InstallAll, Uninstall, UninstallAll, Play };
+    Action action = Action::Window;
+    std::vector<std::string> titles;
+    std::filesystem::path cdFolder;
+    std::string quakeFolder;
+    std::optional<std::string> engine; // --engine: kept for every later start ("" forgets it)
+};
+
+// The command line as read and checked by the launcher's option table.
+LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments);
+
+// Stores --engine when given, for this start and the later ones. False, the reason
+// printed on standard error, when no engine is there.
+bool rememberEngine(const LauncherCommand& command);
+
+// Runs a level command on the CD found as the window would find it; no display is
+// needed. Returns the exit status (0 done, 1 failed).
+int runLevelCommand(const LauncherCommand& command);
+
+} // namespace launcher::app

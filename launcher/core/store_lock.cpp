@@ -1,0 +1,87 @@
+#include "launcher/core/store_lock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace launcher::core {
+namespace {
+
+struct Held {
+    int fd = -1;
+    int holders = 0;
+};
+
+std::mutex& heldMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, Held>& heldLocks() {
+    static std::map<std::string, Held> held;
+    return held;
+}
+
+} // namespace
+
+StoreLock::StoreLock(const std::filesystem::path& storeFile) {
+    const std::filesystem::path folder = storeFile.parent_path().empty() ? "." : storeFile.parent_path();
+    std::string key = folder.string();
+    std::lock_guard guard(heldMutex());
+    Held& held = heldLocks()[key];
+    if (held.holders == 0) {
+        std::error_code ec; // the store's folder may not exist before its first open
+        std::filesystem::create_directories(folder, ec);
+        int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            heldLocks().erase(key);
+            return;
+        }
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        held.fd = fd;
+    }
+    ++held.holders;
+    key_ = std::move(key);
+}
+
+StoreLock::StoreLock(StoreLock&& other) noexcept : key_(std::exchange(other.key_, {})) {}
+
+StoreLock& StoreLock::operator=(StoreLock&& other) noexcept {
+    if (this != &other) {
+        unlock();
+        key_ = std::exchange(other.key_, {});
+    }
+    return *this;
+}
+
+StoreLock::~StoreLock() {
+    unlock();
+}
+
+void StoreLock::unlock() {
+    if (key_.empty())
+        return;
+    std::lock_guard guard(heldMutex());
+    auto it = heldLocks().find(key_);
+    key_.clear();
+    if (it == heldLocks().end() || --it->second.holders > 0)
+        return;
+    ::close(it->second.fd); // closing the last descriptor drops the flock
+    heldLocks().erase(it);
+}
+
+std::string storeStamp(const std::filesystem::path& storeFile) {
+    struct stat st {};
+    if (::stat(storeFile.c_str(), &st) != 0)
+        return {};
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+}
+
+} // namespace launcher::core

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The level commands on the sample CD without a display: list, install, list, play with
+# the stand-in engine chosen by --engine, uninstall every level; exit statuses and the
+# store checked.
+set -euo pipefail
+. "$2/tests/support/e2e.sh"
+e2e_setup "$1"
+unset DISPLAY WAYLAND_DISPLAY
+quake=$E2E_TMP/quake
+engine=$E2E_TMP/engine/quakespasm
+store=$XDG_CONFIG_HOME/Corvantis/Grimvale.ini
+cd "$E2E_TMP/cd"
+
+# run EXPECTED_STATUS ARGS...: the launcher's output in $OUT and $ERR.
+run() {
+    local expected=$1 rc=0
+    shift
+    "$BIN/grimvale" --quake "$quake" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" || rc=$?
+    OUT=$(cat "$E2E_TMP/out") ERR=$(cat "$E2E_TMP/err")
+    [ "$rc" = "$expected" ] || e2e_fail "grimvale $*: status $rc, not $expected; $ERR"
+}
+
+run 2 --engine "$E2E_TMP/no-engine" --list
+[[ $ERR == *"no Quake engine"* ]] || e2e_fail "a missing engine: $ERR"
+# The engine is remembered for every later command (and the window).
+run 0 --engine "$engine" --list
+[ "$(printf '%s\n' "$OUT" | grep -c $'\tavailable\t')" = 6 ] || e2e_fail "first list: $OUT"
+grep -qxF "Engine=$engine" "$store" || e2e_fail "the engine was not remembered: $(cat "$store")"
+printf '%s\n' "$OUT" | grep -qx $'Low Cray, the Chapel\tavailable\tgv3' || e2e_fail "first list: $OUT"
+
+# Exact titles, and one typed in another letter case.
+run 0 --install "Harrow Mill" "low cray, THE chapel"
+[ -f "$quake/Grimvale/maps/gv1.bsp" ] && [ -f "$quake/Grimvale/maps/gv3.bsp" ] || e2e_fail "maps not copied"
+grep -qx '\[Low Cray, the Chapel\]' "$store" || e2e_fail "no record of Low Cray: $(cat "$store")"
+grep -qx 'LevelFileName=gv1' "$store" || e2e_fail "no record of Harrow Mill: $(cat "$store")"
+run 0 --list
+printf '%s\n' "$OUT" | grep -qx $'Harrow Mill\tinstalled\tgv1' || e2e_fail "second list: $OUT"
+printf '%s\n' "$OUT" | grep -qx $'Low Cray, the Chapel\tinstalled\tgv3' || e2e_fail "second list: $OUT"
+[ "$(printf '%s\n' "$OUT" | grep -c $'\tavailable\t')" = 4 ] || e2e_fail "second list: $OUT"
+
+run 0 --play "Harrow Mill"
+log=$E2E_TMP/engine/engine-runs.log
+for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
+grep -qxF "args: -basedir $quake -game grimvale +map gv1" "$log" || e2e_fail "engine: $(cat "$log" 2>&1)"
+grep -qxF "cwd: $quake" "$log" || e2e_fail "engine folder: $(cat "$log")"
+
+# Failures: a message and status 1; a wrong command line: one line and status 2.
+run 1 --play Workings
+[ -n "$ERR" ] || e2e_fail "no message for a level not installed"
+run 1 --install "Harow Mill"
+[[ $ERR == *"Harrow Mill"* ]] || e2e_fail "no near title named: $ERR"
+run 2 --install
+[ "$(printf '%s\n' "$ERR" | wc -l)" = 1 ] && [[ $ERR == grimvale:* ]] || e2e_fail "usage mistake: $ERR"
+run 2 --list --install Workings
+
+run 0 --uninstall-all
+[ ! -e "$quake/Grimvale/maps/gv1.bsp" ] && [ ! -e "$quake/Grimvale/maps/gv3.bsp" ] || e2e_fail "maps left"
+! grep -q 'LevelFileName=' "$store" || e2e_fail "records left: $(cat "$store")"
+run 0 --list
+[ "$(printf '%s\n' "$OUT" | grep -c $'\tavailable\t')" = 6 ] || e2e_fail "last list: $OUT"
+echo "1 passed, 0 failed"
