@@ -9,6 +9,8 @@ namespace common {
 
 // Lower case of one byte, A-Z only; every other byte is kept.
 char asciiLower(char c);
+// The text with its ASCII letters in lower case.
+std::string asciiLowered(std::string text);
 // True when `a` and `b` differ only in the case of ASCII letters.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 

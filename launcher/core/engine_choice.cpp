@@ -15,12 +15,6 @@ namespace {
 
 constexpr std::string_view kFlatpakPrefix = "flatpak:";
 
-std::string lower(std::string text) {
-    for (char& c : text)
-        c = common::asciiLower(c);
-    return text;
-}
-
 bool isProgram(const fs::path& file) {
     std::error_code ec;
     return fs::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
@@ -42,7 +36,7 @@ fs::path findProgram(const std::string& name, const UserPlaces& places) {
 
 // The engine a program or application name speaks of, by the names engines go by.
 Engine engineNamed(const std::string& name, const UserPlaces& places) {
-    std::string key = lower(name);
+    std::string key = common::asciiLowered(name);
     Engine engine;
     auto in = [&](const char* word) { return key.find(word) != std::string::npos; };
     if (in("ironwail")) {
@@ -171,7 +165,7 @@ std::optional<Engine> chooseEngine(const std::string& userChoice, const std::str
     std::vector<std::string> apps = flatpakApps(places);
     for (const auto& known : knownEngines())
         for (const std::string& app : apps)
-            if (lower(app).find(known.name) != std::string::npos)
+            if (common::asciiLowered(app).find(known.name) != std::string::npos)
                 if (auto engine = flatpakEngine(app, places))
                     return engine;
     if (windowsExe)

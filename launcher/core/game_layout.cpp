@@ -12,14 +12,8 @@ namespace fs = std::filesystem;
 namespace launcher::core {
 namespace {
 
-std::string lower(std::string text) {
-    for (char& c : text)
-        c = common::asciiLower(c);
-    return text;
-}
-
 bool isPakName(const std::string& name) {
-    std::string l = lower(name);
+    std::string l = common::asciiLowered(name);
     return l.size() > 4 && l.ends_with(".pak");
 }
 
@@ -71,7 +65,7 @@ void linkPakFiles(const fs::path& realId1, const fs::path& ownId1) {
     for (const auto& entry : real) {
         if (!isPakName(entry.name) || entry.type == common::EntryType::folder)
             continue;
-        fs::path link = ownId1 / lower(entry.name);
+        fs::path link = ownId1 / common::asciiLowered(entry.name);
         fs::create_symlink(target / entry.name, link, ec);
         if (ec)
             throw LayoutError("Cannot link " + link.string() + " (" + ec.message() + ")");
@@ -91,7 +85,7 @@ bool namesSuitEngine(const fs::path& quakeDir, const Engine& engine) {
     std::vector<common::FolderEntry> entries;
     common::listFolder(quakeDir / "id1", entries);
     for (const auto& entry : entries)
-        if (isPakName(entry.name) && entry.name != lower(entry.name))
+        if (isPakName(entry.name) && entry.name != common::asciiLowered(entry.name))
             return false;
     return true;
 }

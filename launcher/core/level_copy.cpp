@@ -18,22 +18,16 @@ namespace fs = std::filesystem;
 namespace launcher::core {
 namespace {
 
-std::string lowerAscii(std::string name) {
-    for (char& c : name)
-        c = common::asciiLower(c);
-    return name;
-}
-
 // The names the entries of one folder get in the copy: each in lower case, unless another
 // entry already has that name (then it keeps its own), so no file overwrites another.
 std::vector<std::string> copiedNames(const std::vector<common::FolderEntry>& entries) {
     std::set<std::string> taken;
     for (const auto& entry : entries)
-        if (entry.name == lowerAscii(entry.name))
+        if (entry.name == common::asciiLowered(entry.name))
             taken.insert(entry.name);
     std::vector<std::string> names;
     for (const auto& entry : entries) {
-        std::string lower = lowerAscii(entry.name);
+        std::string lower = common::asciiLowered(entry.name);
         bool own = lower == entry.name || taken.count(lower);
         names.push_back(own ? entry.name : lower);
         taken.insert(names.back());

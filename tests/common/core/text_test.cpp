@@ -12,6 +12,7 @@ TEST(AsciiCase, OnlyAsciiLettersFold) {
     EXPECT_FALSE(common::equalsIgnoringAsciiCase("\xC5", "\xE5")); // Å and å are not ASCII
     EXPECT_FALSE(common::equalsIgnoringAsciiCase("[", "{"));       // 0x5B and 0x7B differ by 32 too
     EXPECT_TRUE(common::equalsIgnoringAsciiCase("", ""));
+    EXPECT_EQ(common::asciiLowered("Id1/PAK0.PAK \xC5[Z]"), "id1/pak0.pak \xC5[z]");
 }
 
 struct SplitCase {
