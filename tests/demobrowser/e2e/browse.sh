@@ -4,16 +4,9 @@
 # folder with its arguments, Explore opening the folder, Escape ending the program. Screenshots stay in
 # build/test-output/ for a look.
 set -euo pipefail
-bin=$(cd "$1" && pwd)
+source "$(dirname "$0")/helpers.bash"
 shots=$bin/../test-output
 mkdir -p "$shots"
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 if [ -d "$bin/../sample/demos" ]; then
     cp -r "$bin/../sample/demos" "$work/demos"
@@ -30,10 +23,6 @@ printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s"\n' "$work/opened.log" > "$work/bi
 chmod +x "$work/bin/xdg-open"
 export PATH=$work/bin:$PATH
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 # The rows follow the folder listing's order; find the row of a demo folder.
 rowOf() {
@@ -51,18 +40,7 @@ rowOf() {
 (cd "$work/demos" && exec ./vantrel) &
 pid=$!
 
-# The browser, not the scan notice: the window of that title that is larger.
-win=
-for _ in $(seq 100); do
-    # The notice may vanish between the search and the question.
-    for w in $(xdotool search --onlyvisible --name '^Corvantis Demos$' 2>/dev/null || true); do
-        width=$({ xdotool getwindowgeometry "$w" 2>/dev/null || true; } | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-        [ "${width:-0}" -gt 400 ] && win=$w
-    done
-    [ -n "$win" ] && break
-    sleep 0.1
-done
-[ -n "$win" ] || fail "the browser did not appear"
+win=$(wait_browser)
 sleep 0.5
 import -window root "$shots/demobrowser-first.png"
 

@@ -2,18 +2,7 @@
 # The demo browser started through the PATH from $HOME lists the demos of the CD on a
 # mounted medium; --demos and --cd name the folder themselves.
 set -euo pipefail
-bin=$(cd "$1" && pwd)
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/helpers.bash"
 
 "$bin/makecd" "$work/sample" >/dev/null
 export USER=tester HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
@@ -31,19 +20,11 @@ cd "$HOME"
 # browse_installs_from NAME FOLDER [ARGS...]: the browser shows, Enter installs the demo shown
 # first, and that demo lies in FOLDER.
 browse_installs_from() {
-    local name=$1 folder=$2 win= width
+    local name=$1 folder=$2 win
     shift 2
     export VANTREL_DEMO_LOG=$work/$name.log
     vantrel "$@" & pid=$!
-    for _ in $(seq 100); do
-        for w in $(xdotool search --onlyvisible --name '^Corvantis Demos$' 2>/dev/null || true); do
-            width=$({ xdotool getwindowgeometry "$w" 2>/dev/null || true; } | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-            [ "${width:-0}" -gt 400 ] && win=$w
-        done
-        [ -n "$win" ] && break
-        sleep 0.1
-    done
-    [ -n "$win" ] || fail "$name: the browser did not appear"
+    win=$(wait_browser) || fail "$name: no browser"
     sleep 0.5
     xdotool mousemove --window "$win" 20 20 sleep 0.1 key Return
     for _ in $(seq 50); do [ -s "$VANTREL_DEMO_LOG" ] && break; sleep 0.1; done

@@ -4,20 +4,9 @@
 # shows, the demo can be selected with its picture, icon and text left empty, and Escape
 # ends the program normally. Reading any of them would never end.
 set -euo pipefail
-bin=$(cd "$1" && pwd)
+source "$(dirname "$0")/helpers.bash"
 shots=$bin/../test-output
 mkdir -p "$shots"
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 demos=$work/demos
 mkdir -p "$demos/plain" "$demos/hostile" "$demos/device"
@@ -34,17 +23,7 @@ ln -sfn "$bin/vantrel" "$demos/vantrel"
 (cd "$demos" && exec timeout 60 ./vantrel) &
 pid=$!
 
-win=
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || fail "vantrel ended before showing the browser"
-    for w in $(xdotool search --onlyvisible --name '^Corvantis Demos$' 2>/dev/null || true); do
-        width=$({ xdotool getwindowgeometry "$w" 2>/dev/null || true; } | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-        [ "${width:-0}" -gt 400 ] && win=$w
-    done
-    [ -n "$win" ] && break
-    sleep 0.1
-done
-[ -n "$win" ] || fail "the browser did not appear"
+win=$(wait_browser)
 
 # Every row in turn: showing a demo reads its detail text.
 for key in Home Down Down Up End; do

@@ -1,0 +1,30 @@
+# Shared by the vantrel end-to-end scripts: $1 = build/bin folder. Sets bin and work (a
+# scratch folder removed at the end, with the program started as $pid).
+bin=$(cd "$1" && pwd)
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# wait_browser: prints the browser's window (not the scan notice of the same title, which
+# is smaller) once it shows; fails when $pid ends first or after 10 s.
+wait_browser() {
+    local w width
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || fail "vantrel ended before showing the browser"
+        # The notice may vanish between the search and the question.
+        for w in $(xdotool search --onlyvisible --name '^Corvantis Demos$' 2>/dev/null || true); do
+            width=$({ xdotool getwindowgeometry "$w" 2>/dev/null || true; } | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+            [ "${width:-0}" -gt 400 ] && { echo "$w"; return 0; }
+        done
+        sleep 0.1
+    done
+    fail "the browser did not appear"
+}
