@@ -32,6 +32,17 @@ e2e_cleanup() {
 
 e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# e2e_open_main_menu: starts the launcher in the current folder (APP_PID), skips the
+# logo with a key, and sets MAIN to the main menu once the splash has gone.
+e2e_open_main_menu() {
+    local logo
+    "$BIN/grimvale" & APP_PID=$!
+    logo=$(e2e_wait_window '^fLogo$' 10) || e2e_fail "no logo"
+    e2e_key "$logo" space
+    MAIN=$(e2e_wait_window '^Grimvale$' 10) || e2e_fail "no main menu"
+    e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
+}
+
 # e2e_window_manager: a reparenting window manager (openbox) on the display until the
 # script ends, as on a desktop. Fails when none starts.
 e2e_window_manager() {

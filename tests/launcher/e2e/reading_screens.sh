@@ -13,11 +13,8 @@ e2e_differs() {
     [ "${diff%% *}" != 0 ] || e2e_fail "$1 and $2 are the same picture"
 }
 
-"$BIN/grimvale" & APP_PID=$!
-logo=$(e2e_wait_window '^fLogo$' 10) || e2e_fail "no logo"
-e2e_key "$logo" space
-main=$(e2e_wait_window '^Grimvale$' 10) || e2e_fail "no main menu"
-e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
+e2e_open_main_menu
+main=$MAIN
 main_at=$(e2e_origin "$main")
 
 # Help for Grimvale: the viewer over the main screen, help.rtf formatted.

@@ -21,11 +21,8 @@ before=$(snapshot)
 cd "$E2E_TMP/cd"
 ini=$XDG_CONFIG_HOME/Corvantis/Grimvale.ini
 
-"$BIN/grimvale" & APP_PID=$!
-logo=$(e2e_wait_window '^fLogo$' 10) || e2e_fail "no logo"
-e2e_key "$logo" space
-main=$(e2e_wait_window '^Grimvale$' 10) || e2e_fail "no main menu"
-e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
+e2e_open_main_menu
+main=$MAIN
 sleep 0.3
 
 # Display Levels; the first available level (Gatehouse); the install arrow.

@@ -12,11 +12,8 @@ e2e_size() {
     xdotool getwindowgeometry "$1" | awk '/Geometry/ { split($2, s, "x"); print s[1], s[2] }'
 }
 
-"$BIN/grimvale" & APP_PID=$!
-logo=$(e2e_wait_window '^fLogo$' 10) || e2e_fail "no logo"
-e2e_key "$logo" space
-main=$(e2e_wait_window '^Grimvale$' 10) || e2e_fail "no main menu"
-e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
+e2e_open_main_menu
+main=$MAIN
 read -r main_x main_y <<<"$(e2e_origin "$main")"
 [ "$main_x $main_y" = "319 271" ] || e2e_fail "the main menu stands at $main_x $main_y, not in the centre"
 
