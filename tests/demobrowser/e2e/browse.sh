@@ -76,12 +76,5 @@ done
 
 # Starting a demo leaves the browser open; Escape ends it.
 kill -0 "$pid" || fail "the browser ended after Install"
-xdotool key Escape
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Escape did not end the browser"
-wait "$pid" || fail "vantrel exited with an error"
-pid=
+escape_ends_browser
 echo "ok"

@@ -28,3 +28,15 @@ wait_browser() {
     done
     fail "the browser did not appear"
 }
+
+# escape_ends_browser: Escape ends the browser, with status 0, within 5 s.
+escape_ends_browser() {
+    xdotool key Escape
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "Escape did not end the browser"
+    wait "$pid" || fail "vantrel exited with an error"
+    pid=
+}

@@ -33,12 +33,5 @@ for key in Home Down Down Up End; do
 done
 import -window root "$shots/demobrowser-unreadable.png"
 
-xdotool key Escape
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Escape did not end the browser"
-wait "$pid" || fail "vantrel exited with an error"
-pid=
+escape_ends_browser
 echo "ok"
