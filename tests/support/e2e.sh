@@ -89,6 +89,35 @@ e2e_wait_gone() {
     return 1
 }
 
+# e2e_open_screen MAIN X Y: clicks a menu button at (X, Y) and sets SCREEN to the 640x480
+# screen that opens over MAIN. On a loaded machine a screen can take a while to show, and a
+# click sent before it has would land on the menu.
+e2e_open_screen() {
+    local main=$1 id i
+    e2e_click "$main" "$2" "$3"
+    for i in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+            [ "$id" != "$main" ] || continue
+            [ "$(xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ { print $2 }')" = 640x480 ] || continue
+            SCREEN=$id
+            return 0
+        done
+        sleep 0.1
+    done
+    e2e_fail "the click at $2,$3 opened no screen"
+}
+
+# e2e_close_screen SCREEN X Y: clicks a button of SCREEN that closes it and waits until it has.
+e2e_close_screen() {
+    local i
+    e2e_click "$1" "$2" "$3"
+    for i in $(seq 100); do
+        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+        sleep 0.1
+    done
+    e2e_fail "the click at $2,$3 did not close the screen"
+}
+
 # e2e_origin ID: the window's top-left corner on the screen, as "X Y".
 e2e_origin() {
     xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'
@@ -117,7 +146,35 @@ e2e_shot() { import -window root "$SHOTS/$1.png"; }
 
 # e2e_not_black FILE: fails when the picture is (almost) all black.
 e2e_not_black() {
+    e2e_is_lit "$1" || e2e_fail "$1 is black (mean $(convert "$1" -format '%[fx:mean]' info:))"
+}
+e2e_is_lit() {
     local mean
     mean=$(convert "$1" -format '%[fx:mean]' info:)
-    awk -v m="$mean" 'BEGIN { exit !(m > 0.01) }' || e2e_fail "$1 is black (mean $mean)"
+    awk -v m="$mean" 'BEGIN { exit !(m > 0.01) }'
+}
+
+# e2e_shot_lit NAME: a screenshot once the screen is no longer (almost) all black; a screen
+# just opened on a loaded machine may not have painted yet. Fails after 5 s.
+e2e_shot_lit() {
+    local i
+    for i in $(seq 25); do
+        e2e_shot "$1"
+        e2e_is_lit "$SHOTS/$1.png" && return 0
+        sleep 0.2
+    done
+    e2e_not_black "$SHOTS/$1.png"
+}
+
+# e2e_shot_changed NAME EARLIER: a screenshot once it differs from the shot EARLIER (a file);
+# fails when the screen still shows the same picture after 5 s.
+e2e_shot_changed() {
+    local i diff
+    for i in $(seq 25); do
+        e2e_shot "$1"
+        diff=$(compare -metric AE "$SHOTS/$1.png" "$2" null: 2>&1 || true)
+        [ "${diff%% *}" = 0 ] || return 0
+        sleep 0.2
+    done
+    e2e_fail "$SHOTS/$1.png and $2 are the same picture"
 }

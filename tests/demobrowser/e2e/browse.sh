@@ -49,9 +49,13 @@ target=$(rowOf starfall)
 previous=$shots/demobrowser-first.png
 for i in $(seq "$target"); do
     xdotool key Down
-    sleep 0.3
-    import -window root "$shots/demobrowser-step$i.png"
-    diff=$(compare -metric AE "$previous" "$shots/demobrowser-step$i.png" null: 2>&1 || true)
+    # Shot again for a while: a loaded machine may paint late.
+    for _ in $(seq 25); do
+        sleep 0.2
+        import -window root "$shots/demobrowser-step$i.png"
+        diff=$(compare -metric AE "$previous" "$shots/demobrowser-step$i.png" null: 2>&1 || true)
+        [ "${diff%% *}" = 0 ] || break
+    done
     [ "${diff%% *}" != 0 ] || fail "Down did not change the shown demo at step $i"
     previous=$shots/demobrowser-step$i.png
 done

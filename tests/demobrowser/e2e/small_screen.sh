@@ -48,11 +48,22 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$window" ] || fail "no demo browser window"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
-read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-[ -n "$bottom" ] || fail "the window manager states no frame"
-frame_w=$((WIDTH + left + right)) frame_h=$((HEIGHT + top + bottom))
+# The manager frames the window and the browser fits itself a moment after it maps: look
+# until the frame has the fitted size, or for at most 5 s.
+fitted() {
+    local extents
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null || true)
+    case $extents in *=*) ;; *) return 1 ;; esac
+    read -r left right top bottom <<<"$(echo "${extents#*=}" | tr -d ,)"
+    frame_w=$((WIDTH + left + right)) frame_h=$((HEIGHT + top + bottom))
+    [ "$frame_w" = $((W - left)) ] && [ "$frame_h" = $((H - top)) ]
+}
+for _ in $(seq 50); do
+    fitted && break
+    sleep 0.1
+done
+[ -n "${bottom:-}" ] || fail "the window manager states no frame"
 echo "-- client ${WIDTH}x$HEIGHT, frame ${frame_w}x$frame_h (margins $left $right $top $bottom)"
 # The fitted window is the screen less one frame's left and top widths.
 [ "$frame_w" = $((W - left)) ] && [ "$frame_h" = $((H - top)) ] ||

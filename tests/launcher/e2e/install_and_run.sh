@@ -17,11 +17,11 @@ main=$MAIN
 sleep 0.3
 
 # Display Levels; select the first two available levels; the install arrow.
-e2e_click "$main" 279 411
-e2e_click "$main" 60 104
+e2e_open_screen "$main" 279 411
+e2e_click "$SCREEN" 60 104
 xdotool key shift+Down
 sleep 0.3
-e2e_click "$main" 165 141
+e2e_click "$SCREEN" 165 141
 for i in $(seq 100); do
     [ -f "$quake/Grimvale/maps/gv6.bsp" ] && [ -f "$quake/Grimvale/maps/gv1.bsp" ] && break
     sleep 0.1
@@ -35,20 +35,20 @@ e2e_shot install
 grep -q 'LevelFileName=gv6' "$ini" || e2e_fail "no record of the install"
 
 # Back to the menu; Run Quake; run the first installed level.
-e2e_click "$main" 418 418
-e2e_click "$main" 453 411
+e2e_close_screen "$SCREEN" 418 418
+e2e_open_screen "$main" 453 411
 sleep 0.3
 e2e_shot run
-e2e_click "$main" 422 180
+e2e_click "$SCREEN" 422 180
 for i in $(seq 50); do [ -s "$quake/quake-runs.log" ] && break; sleep 0.1; done
 grep -qx 'args: -game grimvale +map gv6' "$quake/quake-runs.log" || e2e_fail "quake args: $(cat "$quake/quake-runs.log")"
 grep -qxF "cwd: $quake" "$quake/quake-runs.log" || e2e_fail "quake folder: $(cat "$quake/quake-runs.log")"
 [ "$(readlink /proc/$APP_PID/cwd)" = "$E2E_TMP/cd" ] || e2e_fail "the launcher's folder changed"
 
 # Back; Display Levels; uninstall all.
-e2e_click "$main" 418 418
-e2e_click "$main" 279 411
-e2e_click "$main" 165 261
+e2e_close_screen "$SCREEN" 418 418
+e2e_open_screen "$main" 279 411
+e2e_click "$SCREEN" 165 261
 for i in $(seq 50); do [ ! -e "$quake/Grimvale/maps/gv6.bsp" ] && break; sleep 0.1; done
 [ -z "$(find "$quake/Grimvale/maps" -type f)" ] || e2e_fail "files left: $(find "$quake/Grimvale/maps" -type f)"
 sleep 0.3

@@ -6,13 +6,6 @@ set -euo pipefail
 e2e_setup "$1"
 cd "$E2E_TMP/cd"
 
-# e2e_differs A B: fails when two screenshots are the same picture.
-e2e_differs() {
-    local diff
-    diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-    [ "${diff%% *}" != 0 ] || e2e_fail "$1 and $2 are the same picture"
-}
-
 e2e_open_main_menu
 main=$MAIN
 main_at=$(e2e_origin "$main")
@@ -21,9 +14,7 @@ main_at=$(e2e_origin "$main")
 e2e_click "$main" 279 456
 view=$(e2e_wait_window '^fView$' 5) || e2e_fail "Help opened no viewer"
 [ "$(e2e_origin "$view")" = "$main_at" ] || e2e_fail "the viewer is not over the main screen"
-sleep 0.5
-e2e_shot viewer-help
-e2e_not_black "$SHOTS/viewer-help.png"
+e2e_shot_lit viewer-help
 
 # Ctrl+F opens the find dialog; Find Next selects the first "Quake".
 e2e_key "$view" ctrl+f
@@ -34,9 +25,7 @@ sleep 0.5
 e2e_shot viewer-find
 # The box shows its selection again once it has the focus back.
 xdotool windowfocus "$view"
-sleep 0.5
-e2e_shot viewer-found
-e2e_differs "$SHOTS/viewer-find.png" "$SHOTS/viewer-found.png"
+e2e_shot_changed viewer-found "$SHOTS/viewer-find.png"
 xdotool windowfocus "$find" sleep 0.2 key Escape
 e2e_wait_gone '^Find$' 5 || e2e_fail "the find dialog stayed"
 e2e_click "$view" 418 418
@@ -45,14 +34,11 @@ e2e_wait_gone '^fView$' 5 || e2e_fail "Main did not close the viewer"
 # The web-site list: plain text in the monospace font.
 e2e_click "$main" 107 456
 view=$(e2e_wait_window '^fView$' 5) || e2e_fail "the web-site button opened no viewer"
-sleep 0.5
-e2e_shot viewer-websites
-e2e_differs "$SHOTS/viewer-help.png" "$SHOTS/viewer-websites.png"
+e2e_shot_changed viewer-websites "$SHOTS/viewer-help.png"
+e2e_not_black "$SHOTS/viewer-websites.png"
 # Help inside the viewer switches to the help text.
 e2e_click "$view" 225 418
-sleep 0.5
-e2e_shot viewer-websites-help
-e2e_differs "$SHOTS/viewer-websites.png" "$SHOTS/viewer-websites-help.png"
+e2e_shot_changed viewer-websites-help "$SHOTS/viewer-websites.png"
 e2e_click "$view" 418 418
 e2e_wait_gone '^fView$' 5 || e2e_fail "Main did not close the viewer"
 
@@ -62,8 +48,7 @@ brief=$(e2e_wait_window '^fBrief$' 5) || e2e_fail "no briefing"
 sleep 6
 e2e_shot brief-early
 sleep 3
-e2e_shot brief-mid
-e2e_differs "$SHOTS/brief-early.png" "$SHOTS/brief-mid.png"
+e2e_shot_changed brief-mid "$SHOTS/brief-early.png"
 e2e_key "$brief" Left
 xdotool search --onlyvisible --name '^fBrief$' >/dev/null || e2e_fail "an arrow key closed the briefing"
 e2e_key "$brief" space
@@ -72,9 +57,7 @@ e2e_wait_gone '^fBrief$' 5 || e2e_fail "a space did not close the briefing"
 # About: version, blocks and a tip; its Help opens the viewer over it.
 e2e_click "$main" 453 456
 about=$(e2e_wait_window '^fAbout$' 5) || e2e_fail "no About screen"
-sleep 0.5
-e2e_shot about
-e2e_not_black "$SHOTS/about.png"
+e2e_shot_lit about
 e2e_click "$about" 225 418
 view=$(e2e_wait_window '^fView$' 5) || e2e_fail "About's Help opened no viewer"
 sleep 0.3

@@ -13,9 +13,7 @@ e2e_key "$logo" a
 e2e_wait_gone '^fLogo$' 5 || e2e_fail "a key did not close the logo"
 main=$(e2e_wait_window '^Grimvale$' 10) || e2e_fail "no main menu"
 e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
-sleep 0.5
-e2e_shot main
-e2e_not_black "$SHOTS/main.png"
+e2e_shot_lit main
 
 # A second copy ends at once, maps nothing, and leaves one main window.
 start=$(date +%s%N)

@@ -26,9 +26,9 @@ main=$MAIN
 sleep 0.3
 
 # Display Levels; the first available level (Gatehouse); the install arrow.
-e2e_click "$main" 279 411
-e2e_click "$main" 60 104
-e2e_click "$main" 165 141
+e2e_open_screen "$main" 279 411
+e2e_click "$SCREEN" 60 104
+e2e_click "$SCREEN" 165 141
 for i in $(seq 100); do [ -f "$base/grimvale/maps/gv6.bsp" ] && break; sleep 0.1; done
 [ -f "$base/grimvale/maps/gv6.bsp" ] || e2e_fail "Gatehouse not in the launcher's base folder: $(find "$XDG_DATA_HOME" "$quake")"
 [ "$(readlink "$base/id1/pak0.pak")" = "$quake/Id1/PAK0.PAK" ] || e2e_fail "no lower-case link to PAK0.PAK"
@@ -38,19 +38,19 @@ grep -q 'LevelFileName=gv6' "$ini" || e2e_fail "no record of the install"
 grep -qF "QuakeDir=$quake/" "$ini" || e2e_fail "Steam's Quake not remembered: $(cat "$ini")"
 
 # Back to the menu; Run Quake: the status names the engine; run the installed level.
-e2e_click "$main" 418 418
-e2e_click "$main" 453 411
+e2e_close_screen "$SCREEN" 418 418
+e2e_open_screen "$main" 453 411
 sleep 0.3
 e2e_shot run
-e2e_click "$main" 422 180
+e2e_click "$SCREEN" 422 180
 for i in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
 grep -qxF "args: -basedir $base -game grimvale +map gv6" "$log" || e2e_fail "engine args: $(cat "$log" 2>&1)"
 grep -qxF "cwd: $base" "$log" || e2e_fail "engine folder: $(cat "$log")"
 
 # Back; Display Levels; uninstall all.
-e2e_click "$main" 418 418
-e2e_click "$main" 279 411
-e2e_click "$main" 165 261
+e2e_close_screen "$SCREEN" 418 418
+e2e_open_screen "$main" 279 411
+e2e_click "$SCREEN" 165 261
 for i in $(seq 50); do [ ! -e "$base/grimvale/maps/gv6.bsp" ] && break; sleep 0.1; done
 [ -z "$(find "$base/grimvale" -type f)" ] || e2e_fail "files left: $(find "$base/grimvale" -type f)"
 sleep 0.3

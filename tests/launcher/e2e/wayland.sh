@@ -124,9 +124,14 @@ unset QT_QPA_PLATFORM
 logo=$(e2e_wait_window '^fLogo$' 15) || e2e_fail "no logo on X: the launcher did not run through XWayland"
 [ "$(hinted_position "$logo")" = "$CENTRED_X, $CENTRED_Y" ] ||
     e2e_fail "the logo asks for $(hinted_position "$logo"), not the centre"
-sleep 0.5
-shoot xwayland-logo
-at=$(shown_at "$SHOTS/xwayland-logo.png" logo.bmp 0.01) || e2e_fail "the logo does not show whole"
+# Shot again until the logo has painted.
+at=
+for i in $(seq 25); do
+    shoot xwayland-logo
+    at=$(shown_at "$SHOTS/xwayland-logo.png" logo.bmp 0.01) && break
+    sleep 0.2
+done
+[ -n "$at" ] || e2e_fail "the logo does not show whole"
 read -r x y <<<"$at"
 crop_matches "$SHOTS/xwayland-logo.png" 640 480 "$x" "$y" logo.bmp 0.01 || e2e_fail "the logo does not show whole"
 main=$(e2e_wait_window '^Grimvale$' 20) || e2e_fail "no main menu"
@@ -151,10 +156,13 @@ echo "== natively, without an X server"
 start_weston wl-native
 unset DISPLAY QT_QPA_PLATFORM
 "$BIN/grimvale" 2>"$E2E_TMP/native.err" & APP_PID=$!
-sleep 1.5
-kill -0 "$APP_PID" 2>/dev/null || e2e_fail "the launcher ended: $(cat "$E2E_TMP/native.err")"
-shoot native-logo
-read -r w h x y <<<"$(content_box "$SHOTS/native-logo.png")"
+for i in $(seq 25); do
+    sleep 0.2
+    kill -0 "$APP_PID" 2>/dev/null || e2e_fail "the launcher ended: $(cat "$E2E_TMP/native.err")"
+    shoot native-logo
+    read -r w h x y <<<"$(content_box "$SHOTS/native-logo.png")"
+    [ "$w" -ge 640 ] && [ "$h" -ge 480 ] && break
+done
 [ "$w" -ge 640 ] && [ "$h" -ge 480 ] || e2e_fail "the logo does not show whole: ${w}x$h+$x+$y"
 # The logo closes by itself; the main menu follows.
 for i in $(seq 100); do

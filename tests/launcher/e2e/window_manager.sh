@@ -23,10 +23,14 @@ view=$(e2e_wait_window '^fView$' 5) || e2e_fail "Help opened no viewer"
 
 e2e_key "$view" ctrl+f
 find=$(e2e_wait_window '^Find$' 5) || e2e_fail "Ctrl+F opened no find dialog"
-sleep 0.3
-read -r x y <<<"$(e2e_origin "$find")"
-read -r w h <<<"$(e2e_size "$find")"
-# Near the viewer's top right corner, its frame included, not at the screen's corner.
+# Near the viewer's top right corner, its frame included, not at the screen's corner. The
+# manager frames and places the dialog a moment after it maps: look for at most 5 s.
+for _ in $(seq 50); do
+    read -r x y <<<"$(e2e_origin "$find")"
+    read -r w h <<<"$(e2e_size "$find")"
+    ((x + w >= main_x + 600 && x + w <= main_x + 640 && y >= main_y && y <= main_y + 80)) && break
+    sleep 0.1
+done
 ((x + w >= main_x + 600 && x + w <= main_x + 640 && y >= main_y && y <= main_y + 80)) ||
     e2e_fail "the find dialog stands at $x,$y (${w}x$h), not beside the viewer at $main_x,$main_y"
 echo "1 passed, 0 failed"

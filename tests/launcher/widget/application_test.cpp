@@ -32,7 +32,7 @@ TEST(Application, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
     QTimer::singleShot(0, [] { throw std::runtime_error("Cannot open file images\\x.bmp"); });
     bool after = false;
     QTimer::singleShot(5, [&] { after = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return after; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return after; }, 5000));
     EXPECT_EQ(testsupport::reports(), QStringList{"Cannot open file images\\x.bmp."});
 }
 

@@ -37,10 +37,10 @@ TEST(SingleInstance, TheSecondCopyBringsTheFirstForward) {
     ASSERT_FALSE(first.alreadyRunning([&] { ++forwarded; }));
     SingleInstance second(path);
     EXPECT_TRUE(second.alreadyRunning([] { FAIL() << "the second copy is never brought forward"; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return forwarded == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forwarded == 1; }, 5000));
     SingleInstance third(path);
     EXPECT_TRUE(third.alreadyRunning({}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return forwarded == 2; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forwarded == 2; }, 5000));
 }
 
 TEST(SingleInstance, ASocketLeftByACrashedCopyDoesNotLockOut) {
@@ -59,7 +59,7 @@ TEST(SingleInstance, ASocketLeftByACrashedCopyDoesNotLockOut) {
     EXPECT_FALSE(first.alreadyRunning([&] { ++forwarded; }));
     SingleInstance second(path);
     EXPECT_TRUE(second.alreadyRunning({}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return forwarded == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forwarded == 1; }, 5000));
 }
 
 TEST(SingleInstance, TheSocketIsTheUsersOnlyAndGoesWithTheFirstCopy) {

@@ -10,12 +10,18 @@ wait_window 5
 title=$(xdotool getwindowname "$WINDOW")
 [ "$title" = "$WORK/blue.avi" ] || fail "caption '$title'"
 geometry "$WINDOW"
-sleep 1
-shot "$WORK/two.png" "${WIDTH}x$HEIGHT+$X+$Y"
+# On a loaded machine the first picture can come late: look again until either colour shows.
+while :; do
+    shot "$WORK/two.png" "${WIDTH}x$HEIGHT+$X+$Y"
+    red=$(channel_mean "$WORK/two.png" r)
+    blue=$(channel_mean "$WORK/two.png" b)
+    if le 0.5 "$blue" || le 0.5 "$red" || ! kill -0 "$PLAYER_PID" 2> /dev/null; then
+        break
+    fi
+    sleep 0.2
+done
 wait_exit 7
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
-red=$(channel_mean "$WORK/two.png" r)
-blue=$(channel_mean "$WORK/two.png" b)
 note "red $red, blue $blue"
 le 0.5 "$blue" && le "$red" 0.2 || fail "the picture is not the second file's (red $red, blue $blue)"
 

@@ -20,15 +20,24 @@ for _ in $(seq 150); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(tail -n3 "$WORK/openbox.log")"
 
-make_video "$WORK/clip.avi" 3 160x120 cinepak pcm_u8
+make_video "$WORK/clip.avi" 6 160x120 cinepak pcm_u8
 start_player /2 "$WORK/clip.avi"
 wait_window 5
-sleep 0.5
-geometry "$WINDOW"
-# The frame's left and top widths, as the manager states them.
-read -r left _ top _ < <(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+# The manager frames and places the window a moment after it maps: look until the frame
+# stands at the corner, or for at most 5 s.
+top=
+for _ in $(seq 50); do
+    geometry "$WINDOW"
+    # The frame's left and top widths, as the manager states them.
+    extents=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2> /dev/null || true)
+    case $extents in
+    *=*) read -r left _ top _ <<< "$(echo "${extents#*=}" | tr -d ,)" ;;
+    esac
+    [ -n "$top" ] && [ "$((X - left)) $((Y - top))" = "0 0" ] && break
+    sleep 0.1
+done
 [ -n "$top" ] || fail "the window manager states no frame"
 [ "$((X - left)) $((Y - top))" = "0 0" ] ||
     fail "the frame stands at $((X - left)),$((Y - top)), not at the screen's corner"
 note "frame at 0,0; the picture at $X,$Y"
-wait_exit 10
+wait_exit 15
