@@ -5,6 +5,8 @@
 #include "common/text.h"
 #include "launcher/core/quake_data.h"
 
+#include <map>
+
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -26,6 +28,14 @@ bool samePlace(const fs::path& a, const fs::path& b) {
     throw LayoutError("Cannot create folder " + path.string() + " (" + ec.message() + ")");
 }
 
+// Another launcher may make the same name in the same moment (two command-line
+// installs): a name that leads to a folder by the time it fails is what was wanted.
+void requireFolder(const fs::path& path, const std::error_code& ec) {
+    std::error_code ignored;
+    if (ec && !fs::is_directory(path, ignored))
+        cannotCreate(path, ec);
+}
+
 // "Grimvale" as a folder and "grimvale" (the name given to -game) beside it; a
 // lower-case folder made by hand keeps its files and the other name points to it.
 void makeQuakeFolderGame(const fs::path& quakeDir) {
@@ -36,38 +46,45 @@ void makeQuakeFolderGame(const fs::path& quakeDir) {
             fs::create_directory_symlink(kGameName, game, ec);
         else
             fs::create_directory(game, ec);
-        if (ec)
-            cannotCreate(game, ec);
+        requireFolder(game, ec);
     }
     // On a file system that ignores case the alias is the game folder itself.
     if (!fs::exists(fs::symlink_status(alias, ec))) {
         fs::create_directory_symlink(kOldGameFolder, alias, ec);
-        if (ec)
-            cannotCreate(alias, ec);
+        requireFolder(alias, ec);
     }
 }
 
 // id1 of the launcher's base: one lower-case link per pak file of the real id1. Links
-// left from another Quake folder are replaced; nothing but links is ever removed.
+// left from another Quake folder are replaced; nothing but links is ever removed, and a
+// link that is already right is left alone, so two launchers preparing at once agree.
 void linkPakFiles(const fs::path& realId1, const fs::path& ownId1) {
     std::error_code ec;
     fs::create_directories(ownId1, ec);
-    if (ec)
-        cannotCreate(ownId1, ec);
+    requireFolder(ownId1, ec);
     std::vector<common::FolderEntry> existing, real;
-    common::listFolder(ownId1, existing);
-    for (const auto& entry : existing)
-        if (entry.type == common::EntryType::symlink)
-            fs::remove(ownId1 / entry.name, ec);
     if (!common::listFolder(realId1, real))
         throw LayoutError("Cannot read folder " + realId1.string());
     fs::path target = fs::absolute(realId1, ec);
-    for (const auto& entry : real) {
-        if (!isPakName(entry.name) || entry.type == common::EntryType::folder)
+    std::map<std::string, fs::path> wanted;
+    for (const auto& entry : real)
+        if (isPakName(entry.name) && entry.type != common::EntryType::folder)
+            wanted[common::asciiLowered(entry.name)] = target / entry.name;
+    common::listFolder(ownId1, existing);
+    for (const auto& entry : existing) {
+        if (entry.type != common::EntryType::symlink)
             continue;
-        fs::path link = ownId1 / common::asciiLowered(entry.name);
-        fs::create_symlink(target / entry.name, link, ec);
-        if (ec)
+        auto it = wanted.find(entry.name);
+        if (it != wanted.end() && fs::read_symlink(ownId1 / entry.name, ec) == it->second)
+            wanted.erase(it);
+        else
+            fs::remove(ownId1 / entry.name, ec);
+    }
+    for (const auto& [name, pak] : wanted) {
+        fs::path link = ownId1 / name;
+        fs::create_symlink(pak, link, ec);
+        std::error_code readError;
+        if (ec && !(ec == std::errc::file_exists && fs::read_symlink(link, readError) == pak))
             throw LayoutError("Cannot link " + link.string() + " (" + ec.message() + ")");
     }
 }
@@ -141,8 +158,7 @@ void prepareLayout(const GameLayout& layout) {
         [[fallthrough]];
     case GameLayout::Place::userFolder:
         fs::create_directories(layout.gameDir, ec);
-        if (ec)
-            cannotCreate(layout.gameDir, ec);
+        requireFolder(layout.gameDir, ec);
         return;
     }
 }

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <latch>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace launcher::core;
 using namespace launcher::core::testing;
@@ -364,6 +367,49 @@ TEST(GameLayouts, QuakeFolderGetsBothNames) {
     prepareLayout(layout);
     EXPECT_TRUE(fs::is_directory(quake / "Grimvale"));
     EXPECT_EQ(fs::read_symlink(quake / "grimvale"), "Grimvale");
+}
+
+// Two command-line installs may prepare the same layout in the same instant. Each round
+// starts from nothing, with a link left from another Quake in the own base.
+TEST(GameLayouts, LaunchersPreparingAtOnceAllSucceed) {
+    Machine m;
+    fs::path quake = m.home("quake"), steamQuake = m.dir.path() / "steam/Quake";
+    Machine::quakeData(quake, "id1", {"pak0.pak", "pak1.pak"});
+    Machine::quakeData(steamQuake, "Id1", {"PAK0.PAK", "PAK1.PAK"});
+    Engine engine = *engineFromChoice("quakespasm", (m.onPath("quakespasm"), m.places));
+    const GameLayout inQuake = planLayout(quake, engine, m.places);
+    const GameLayout ownBase = planLayout(steamQuake, engine, m.places);
+    ASSERT_EQ(inQuake.place, GameLayout::Place::quakeFolder);
+    ASSERT_EQ(ownBase.place, GameLayout::Place::ownBase);
+    constexpr int kLaunchers = 4;
+    for (int round = 0; round < 100; ++round) {
+        fs::remove_all(quake / "Grimvale");
+        fs::remove(quake / "grimvale");
+        fs::remove_all(m.places.ownBase());
+        fs::create_directories(m.places.ownBase() / "id1");
+        fs::create_symlink("/elsewhere/PAK0.PAK", m.places.ownBase() / "id1/pak0.pak");
+        std::latch start(kLaunchers);
+        std::mutex lock;
+        std::vector<std::string> failures;
+        std::vector<std::jthread> launchers;
+        for (int i = 0; i < kLaunchers; ++i)
+            launchers.emplace_back([&, i] {
+                start.arrive_and_wait();
+                try {
+                    prepareLayout(i % 2 ? inQuake : ownBase);
+                } catch (const LayoutError& e) {
+                    std::lock_guard guard(lock);
+                    failures.push_back(e.what());
+                }
+            });
+        launchers.clear();
+        ASSERT_EQ(failures, std::vector<std::string>{}) << "round " << round;
+        EXPECT_EQ(fs::read_symlink(quake / "grimvale"), "Grimvale");
+        EXPECT_TRUE(fs::is_directory(quake / "Grimvale"));
+        EXPECT_EQ(fs::read_symlink(m.places.ownBase() / "id1/pak0.pak"), steamQuake / "Id1/PAK0.PAK");
+        EXPECT_EQ(fs::read_symlink(m.places.ownBase() / "id1/pak1.pak"), steamQuake / "Id1/PAK1.PAK");
+        EXPECT_TRUE(fs::is_directory(ownBase.gameDir));
+    }
 }
 
 } // namespace
