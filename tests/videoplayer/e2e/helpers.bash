@@ -60,8 +60,21 @@ start_player() {
     PLAYER_PID=$!
 }
 
+# top_level ID: the outermost of the player's windows that hold ID (the video area inside
+# the player's window and the engine's own window carry the player's process id too).
+top_level() {
+    local id=$1 parent
+    while :; do
+        parent=$(xwininfo -tree -id "$id" 2> /dev/null | awk '/Parent window id/ { print $4 }')
+        [ -n "$parent" ] && xprop -id "$parent" _NET_WM_PID 2> /dev/null | grep -q "= $PLAYER_PID\$" || break
+        id=$((parent))
+    done
+    echo "$id"
+}
+
 # wait_window [SECONDS]: sets WINDOW to the player's mapped top-level window and MAPPED to
-# when it was seen; fails after the time.
+# when it was seen; fails after the time. A search that meets the top-level just before it
+# maps lists only the windows inside it: the top-level is found from those.
 wait_window() {
     local limit=${1:-5} start
     start=$(now)
@@ -70,7 +83,7 @@ wait_window() {
         id=$(xdotool search --onlyvisible --pid "$PLAYER_PID" 2> /dev/null | head -1 || true)
         if [ -n "$id" ]; then
             MAPPED=$(now)
-            WINDOW=$id
+            WINDOW=$(top_level "$id")
             return 0
         fi
         kill -0 "$PLAYER_PID" 2> /dev/null || fail "reelix ended before showing a window"
