@@ -55,9 +55,9 @@ check_full() {
 }
 
 # A plain coloured picture, so the edges of the video area are sharp.
-make_video "$WORK/small.avi" 2 160x120 cinepak pcm_u8 "testsrc2=size=160x120:rate=15:duration=2"
-make_video "$WORK/large.avi" 2 480x360 cinepak pcm_u8 "testsrc2=size=480x360:rate=15:duration=2"
-with_retry check_full switchesFirst 2 160 120 /FULLSCREEN /3 "$WORK/small.avi"
-with_retry check_full fileFirst 2 160 120 "$WORK/small.avi" /fullscreen /3
-with_retry check_full larger 2 480 360 /3 /FullScreen "$WORK/large.avi"
+make_video "$WORK/small.avi" 4 160x120 cinepak pcm_u8 "testsrc2=size=160x120:rate=15:duration=4"
+make_video "$WORK/large.avi" 4 480x360 cinepak pcm_u8 "testsrc2=size=480x360:rate=15:duration=4"
+with_retry check_full switchesFirst 4 160 120 /FULLSCREEN /3 "$WORK/small.avi"
+with_retry check_full fileFirst 4 160 120 "$WORK/small.avi" /fullscreen /3
+with_retry check_full larger 4 480 360 /3 /FullScreen "$WORK/large.avi"
 echo PASS

@@ -33,9 +33,9 @@ check_play() {
     le "$seconds" "$total" || fail "$name: ended early, $total s after its start"
 }
 
-make_video "$WORK/cinepak.avi" 2 160x120 cinepak pcm_u8
-make_video "$WORK/msvideo1.avi" 2 160x120 msvideo1 adpcm_ms
-with_retry check_play cinepak "$WORK/cinepak.avi" 2 160 120
-with_retry check_play msvideo1 "$WORK/msvideo1.avi" 2 160 120
+make_video "$WORK/cinepak.avi" 4 160x120 cinepak pcm_u8
+make_video "$WORK/msvideo1.avi" 4 160x120 msvideo1 adpcm_ms
+with_retry check_play cinepak "$WORK/cinepak.avi" 4 160 120
+with_retry check_play msvideo1 "$WORK/msvideo1.avi" 4 160 120
 with_retry check_play sample "$(sample_video)" 3 160 120
 echo PASS
