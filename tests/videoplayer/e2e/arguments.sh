@@ -3,8 +3,8 @@
 source "$(dirname "$0")/helpers.bash"
 
 note "two file names"
-make_video "$WORK/red.avi" 2 160x120 cinepak pcm_u8 "color=c=red:size=160x120:rate=15:duration=2"
-make_video "$WORK/blue.avi" 2 160x120 cinepak pcm_u8 "color=c=blue:size=160x120:rate=15:duration=2"
+make_video "$WORK/red.avi" 4 160x120 cinepak pcm_u8 "color=c=red:size=160x120:rate=15:duration=4"
+make_video "$WORK/blue.avi" 4 160x120 cinepak pcm_u8 "color=c=blue:size=160x120:rate=15:duration=4"
 start_player "$WORK/red.avi" /2 "$WORK/blue.avi"
 wait_window 5
 title=$(xdotool getwindowname "$WINDOW")
@@ -20,7 +20,7 @@ while :; do
     fi
     sleep 0.2
 done
-wait_exit 7
+wait_exit 9
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 note "red $red, blue $blue"
 le 0.5 "$blue" && le "$red" 0.2 || fail "the picture is not the second file's (red $red, blue $blue)"
