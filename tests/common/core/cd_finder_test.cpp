@@ -29,19 +29,23 @@ class CdFinderTest : public ::testing::Test {
         std::ofstream(folder / "IMAGES" / "FMAIN.BMP") << "BM";
         return folder;
     }
+    fs::path emptyFolder() const {
+        fs::create_directories(root / "empty");
+        return root / "empty";
+    }
+    // Where the search looks, and the CD it should find there (none: empty).
+    struct SearchCase {
+        common::CdSearch search;
+        fs::path expected;
+    };
     fs::path root;
 };
 
 TEST_F(CdFinderTest, TriesThePlacesInOrder) {
     const fs::path current = makeCd(root / "current"), option = makeCd(root / "option"),
                    remembered = makeCd(root / "remembered"), media = makeCd(root / "media" / "DISC");
-    const fs::path empty = root / "empty";
-    fs::create_directories(empty);
-    struct Case {
-        common::CdSearch search;
-        fs::path expected;
-    };
-    const Case cases[] = {
+    const fs::path empty = emptyFolder();
+    const SearchCase cases[] = {
         {{current, option, remembered, {root / "media"}}, current},
         {{empty, option, remembered, {root / "media"}}, option},
         {{empty, {}, remembered, {root / "media"}}, remembered},
@@ -50,7 +54,7 @@ TEST_F(CdFinderTest, TriesThePlacesInOrder) {
         {{empty, {}, {}, {root / "media" / "DISC"}}, media}, // a root that is the CD itself (/cdrom)
         {{empty, {}, {}, {empty}}, {}},
     };
-    for (const Case& c : cases)
+    for (const SearchCase& c : cases)
         EXPECT_EQ(common::findCdFolder(c.search, kEveryMarker), c.expected) << c.expected;
 }
 
@@ -61,19 +65,14 @@ TEST_F(CdFinderTest, AFolderPointedAtNeedsOnlyTheCatalogue) {
     fs::remove(damaged / "IMAGES" / "FMAIN.BMP");
     fs::create_directories(root / "media");
     fs::create_symlink(damaged, root / "media" / "DISC");
-    const fs::path empty = root / "empty";
-    fs::create_directories(empty);
-    struct Case {
-        common::CdSearch search;
-        fs::path expected;
-    };
-    const Case cases[] = {
+    const fs::path empty = emptyFolder();
+    const SearchCase cases[] = {
         {{damaged, {}, {}, {}}, damaged},
         {{empty, damaged, {}, {}}, damaged},
         {{empty, {}, damaged, {}}, {}},
         {{empty, {}, {}, {root / "media"}}, {}},
     };
-    for (const Case& c : cases)
+    for (const SearchCase& c : cases)
         EXPECT_EQ(common::findCdFolder(c.search, common::kGrimvaleCd), c.expected) << c.expected;
 }
 

@@ -2,6 +2,7 @@
 // arguments here): the level commands' rules must hold for every line that runs.
 #include "common/program_start.h"
 #include "common/programs.h"
+#include "nul_separated.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,13 +12,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<std::string> args(1);
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            args.emplace_back();
-        else
-            args.back() += char(data[i]);
-    }
+    const std::vector<std::string> args = nulSeparatedArguments(data, size);
     std::ostringstream out, err;
     const common::CommandLine answer =
         common::answerCommandLine(args, common::programs::launcher(), out, err);

@@ -1,5 +1,6 @@
 // Arguments come from whoever starts the program: NUL bytes separate them here.
 #include "common/program_options.h"
+#include "nul_separated.h"
 
 #include <array>
 #include <cstddef>
@@ -15,13 +16,7 @@ constexpr std::array<common::OptionSpec, 2> kOptions = {{
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<std::string> args(1);
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            args.emplace_back();
-        else
-            args.back() += char(data[i]);
-    }
+    const std::vector<std::string> args = nulSeparatedArguments(data, size);
     const auto parsed = common::parseArguments(args, kOptions);
     using Outcome = common::ParsedArguments::Outcome;
     // Each argument gives at most one operand, and a mistake always has its message.
