@@ -73,8 +73,9 @@ const ProgramInfo& demoBrowser() {
     static const ProgramInfo info{
         "vantrel", "[OPTION]...",
         "Lists the demo folders and installs, runs or opens them. The demos are those\n"
-        "beside the program, else those of --demos, else the demos folder of the CD\n"
-        "(found as the launcher finds it).\n",
+        "of --demos, else those beside the program, else the demos folder of the CD\n"
+        "(found as the launcher finds it). What cannot be found or started is told on\n"
+        "standard error, in one line.\n",
         kDemoBrowserOptions};
     return info;
 }
