@@ -22,8 +22,9 @@ void writeButton(const fs::path& images, const std::string& word, const QString&
     writeBmp(images / ("fbn" + word + ".bmp"), pictures::buttonFace(w, h, label, true), 8);
 }
 
-// Where the splash draws its texts: the notice, the loading line, the tip and its heading.
-const QRect kSplashTexts[] = {{10, 140, 182, 16}, {26, 123, 160, 18}, {232, 24, 185, 129}, {234, 5, 126, 16}};
+// Where the splash draws its texts: the notice and the loading line (both as wide as their
+// text, with room for a wider font), the tip and its heading.
+const QRect kSplashTexts[] = {{10, 140, 250, 16}, {26, 123, 190, 18}, {232, 24, 185, 129}, {234, 5, 150, 16}};
 // The same picture stands behind the About, install, run and viewer screens. Of their
 // texts, the About screen's contact block and notice reach its edges; the others lie well
 // inside the frame.

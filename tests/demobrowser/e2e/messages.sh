@@ -7,6 +7,9 @@ set -euo pipefail
 source "$(dirname "$0")/helpers.bash"
 
 "$bin/makecd" "$work/sample" >/dev/null
+# Qt's own notice about a missing runtime folder would come first on stderr.
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 demos=$work/sample/demos
 ln -sfn "$bin/vantrel" "$demos/vantrel"
 mkdir -p "$work/empty/not-a-demo" "$work/no-path" "$work/other"
