@@ -85,7 +85,9 @@ const ProgramInfo& videoPlayer() {
                                   "[/2|/3|/4] [/fullscreen] FILE.avi",
                                   "Plays one video in a window, enlarged two to four times, or full screen.\n"
                                   "Esc or Enter ends it sooner. Switches come in any order and letter case;\n"
-                                  "--help and --version are read only as the first argument.\n",
+                                  "--help and --version are read only as the first argument. It ends with 0\n"
+                                  "once the file opened, 1 when it cannot be opened and 2 when no file is\n"
+                                  "named, saying why in one line on standard error.\n",
                                   {},
                                   true};
     return info;

@@ -61,7 +61,9 @@ std::string demoFolderProblem(const DemoSearch& search, const std::filesystem::p
             return "the demos folder " + folder + " is not a folder";
         return "no demos in " + folder + " (a demo is a folder holding its NAME.ini)";
     }
-    return "no demos found beside the program (" + search.beside.string() + ") or in the CD's demos folder";
+    const std::string cd =
+        search.cdOption.empty() ? std::string("the CD") : "the CD folder " + search.cdOption.string();
+    return "no demos found beside the program (" + search.beside.string() + ") nor in or beside " + cd;
 }
 
 } // namespace demobrowser::core

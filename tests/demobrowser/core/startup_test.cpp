@@ -95,7 +95,11 @@ TEST(DemoFolderProblem, SaysWhyTheChosenFolderListsNoDemos) {
          "no demos in " + (root / "empty").string() + " (a demo is a folder holding its NAME.ini)"},
         {{root / "empty", {}, {}, root, {}},
          root / "empty",
-         "no demos found beside the program (" + (root / "empty").string() + ") or in the CD's demos folder"},
+         "no demos found beside the program (" + (root / "empty").string() + ") nor in or beside the CD"},
+        {{root / "empty", {}, root / "beside", root, {}},
+         root / "empty",
+         "no demos found beside the program (" + (root / "empty").string() +
+             ") nor in or beside the CD folder " + (root / "beside").string()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(demobrowser::core::demoFolderProblem(c.search, c.chosen), c.problem) << c.chosen;
