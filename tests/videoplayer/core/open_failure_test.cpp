@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -10,9 +11,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(OpenFailure, GivesTheSystemsReasonElseThatItIsNoVideo) {
-    const fs::path dir = fs::temp_directory_path() / "reelix-open-failure";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    std::string pattern = (fs::temp_directory_path() / "reelix-open-failure-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
     std::ofstream(dir / "letter.avi") << "This is a letter, not a video.\r\n";
     std::ofstream(dir / "-dash.avi") << "RIFF";
     const std::string d = dir.string();
