@@ -92,11 +92,9 @@ ActionOutcome performAction(const std::vector<DemoEntry>& catalogue, int selecti
     if (selection < 0 || std::size_t(selection) >= catalogue.size())
         return {};
     const DemoEntry& entry = catalogue[std::size_t(selection)];
-    const std::optional<std::string> command =
-        action == Action::Install
-            ? entry.installCommand()
-            : (action == Action::Run ? entry.runCommand() : std::optional<std::string>());
-    if (action != Action::Explore && !command)
+    // A demo without the command has nothing to start.
+    if ((action == Action::Install && !entry.installCommand()) ||
+        (action == Action::Run && !entry.runCommand()))
         return {};
     std::optional<common::LaunchRequest> request = actionRequest(entry, action);
     if (!request)
