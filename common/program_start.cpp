@@ -1,6 +1,7 @@
 #include "common/program_start.h"
 
 #include "common/qt_platform.h"
+#include "common/text.h"
 
 #include <algorithm>
 #include <iostream>
@@ -22,24 +23,6 @@ std::string usage(const ProgramInfo& program) {
 
 std::string refuseOperands(const ParsedArguments& parsed) {
     return parsed.operands.empty() ? std::string() : "unexpected argument '" + parsed.operands.front() + "'";
-}
-
-// A mistake quotes what was typed, which may hold a line break or other control
-// characters: written out as escapes, the message stays one line.
-std::string oneLine(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string line;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
-            line += c;
-        } else {
-            line += "\\x";
-            line += kHex[byte >> 4];
-            line += kHex[byte & 0xf];
-        }
-    }
-    return line;
 }
 
 } // namespace
@@ -75,13 +58,17 @@ CommandLine answerCommandLine(const std::vector<std::string>& args, const Progra
         answer.exitStatus = 0;
         break;
     case ParsedArguments::Outcome::Error:
-        err << program.name << ": " << oneLine(parsed.error) << " (try '" << program.name << " --help')\n";
+        reportFailure(program.name, parsed.error + " (try '" + std::string(program.name) + " --help')", err);
         answer.exitStatus = kUsageError;
         break;
     case ParsedArguments::Outcome::Run:
         break;
     }
     return answer;
+}
+
+void reportFailure(std::string_view programName, std::string_view message, std::ostream& err) {
+    err << programName << ": " << oneLine(message) << "\n";
 }
 
 CommandLine startProgram(int argc, char** argv, const ProgramInfo& program) {

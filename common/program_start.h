@@ -40,6 +40,10 @@ std::string versionLine(std::string_view programName);
 CommandLine answerCommandLine(const std::vector<std::string>& args, const ProgramInfo& program,
                               std::ostream& out, std::ostream& err);
 
+// Tells the user what went wrong: "NAME: MESSAGE" and a line end, control characters
+// of the message (a quoted file name) escaped so that it stays one line.
+void reportFailure(std::string_view programName, std::string_view message, std::ostream& err);
+
 // The first call of main, before any Qt application exists (so it works without a
 // display): answers the command line, then picks the Qt platform.
 CommandLine startProgram(int argc, char** argv, const ProgramInfo& program);

@@ -73,8 +73,9 @@ const ProgramInfo& demoBrowser() {
     static const ProgramInfo info{
         "vantrel", "[OPTION]...",
         "Lists the demo folders and installs, runs or opens them. The demos are those\n"
-        "beside the program, else those of --demos, else the demos folder of the CD\n"
-        "(found as the launcher finds it).\n",
+        "of --demos, else those beside the program, else the demos folder of the CD\n"
+        "(found as the launcher finds it). What cannot be found or started is told on\n"
+        "standard error, in one line.\n",
         kDemoBrowserOptions};
     return info;
 }
@@ -84,7 +85,9 @@ const ProgramInfo& videoPlayer() {
                                   "[/2|/3|/4] [/fullscreen] FILE.avi",
                                   "Plays one video in a window, enlarged two to four times, or full screen.\n"
                                   "Esc or Enter ends it sooner. Switches come in any order and letter case;\n"
-                                  "--help and --version are read only as the first argument.\n",
+                                  "--help and --version are read only as the first argument. It ends with 0\n"
+                                  "once the file opened, 1 when it cannot be opened and 2 when no file is\n"
+                                  "named, saying why in one line on standard error.\n",
                                   {},
                                   true};
     return info;

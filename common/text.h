@@ -18,4 +18,8 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // empty line; a NUL byte ends the text.
 std::vector<std::string> splitLines(std::string_view bytes);
 
+// The text with its control characters written as \xNN escapes: a message that quotes
+// what was typed or found stays one line.
+std::string oneLine(std::string_view text);
+
 } // namespace common

@@ -7,9 +7,11 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <iostream>
 
 int main(int argc, char** argv) {
-    const auto commandLine = common::startProgram(argc, argv, common::programs::demoBrowser());
+    const common::ProgramInfo& program = common::programs::demoBrowser();
+    const auto commandLine = common::startProgram(argc, argv, program);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
     namespace fs = std::filesystem;
@@ -23,7 +25,11 @@ int main(int argc, char** argv) {
         search.beside = search.current;
     search.mediaRoots = common::defaultMediaRoots();
     QApplication app(argc, argv);
-    fs::current_path(demobrowser::core::findDemoFolder(search), ec); // else the current folder stays
+    const fs::path demos = demobrowser::core::findDemoFolder(search);
+    // The browser opens all the same, on whatever it finds.
+    if (const std::string problem = demobrowser::core::demoFolderProblem(search, demos); !problem.empty())
+        common::reportFailure(program.name, problem, std::cerr);
+    fs::current_path(demos, ec); // else the current folder stays
     demobrowser::dialogs::DemoBrowserDialog dialog(fs::current_path(ec));
     dialog.initialise();
     dialog.exec();

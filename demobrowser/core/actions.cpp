@@ -2,6 +2,7 @@
 
 #include "common/cdpath.h"
 #include "common/cmdline.h"
+#include "common/cp1252.h"
 #include "demobrowser/core/data_name.h"
 
 namespace fs = std::filesystem;
@@ -64,14 +65,46 @@ std::optional<common::LaunchRequest> actionRequest(const DemoEntry& entry, Actio
     return std::nullopt;
 }
 
-bool performAction(const std::vector<DemoEntry>& catalogue, int selection, Action action,
-                   const Launcher& launch) {
+namespace {
+
+// Texts of the description file are Windows-1252 bytes; the terminal reads UTF-8.
+std::string shown(std::string_view bytes) {
+    return common::fromCp1252(bytes).toStdString();
+}
+
+std::string demoName(const DemoEntry& entry) {
+    return entry.name() ? shown(*entry.name()) : entry.folder.filename().string();
+}
+
+std::string failure(const DemoEntry& entry, Action action, const std::string& why) {
+    if (action == Action::Explore)
+        return "cannot open the folder " + entry.folder.string() + ": " + why;
+    const bool install = action == Action::Install;
+    const std::string command = shown(install ? entry.install : entry.run);
+    return "cannot start the " + std::string(install ? "install" : "run") + " command of " + demoName(entry) +
+           " (" + command + "): " + why;
+}
+
+} // namespace
+
+ActionOutcome performAction(const std::vector<DemoEntry>& catalogue, int selection, Action action,
+                            const Launcher& launch) {
     if (selection < 0 || std::size_t(selection) >= catalogue.size())
-        return false;
-    std::optional<common::LaunchRequest> request = actionRequest(catalogue[std::size_t(selection)], action);
+        return {};
+    const DemoEntry& entry = catalogue[std::size_t(selection)];
+    // A demo without the command has nothing to start.
+    if ((action == Action::Install && !entry.installCommand()) ||
+        (action == Action::Run && !entry.runCommand()))
+        return {};
+    std::optional<common::LaunchRequest> request = actionRequest(entry, action);
     if (!request)
-        return false;
-    return launch(*request).started;
+        return {false, failure(entry, action,
+                               action == Action::Explore ? "no file manager opener (xdg-open) on the PATH"
+                                                         : "it names no program")};
+    const common::LaunchResult result = launch(*request);
+    if (!result.started)
+        return {false, failure(entry, action, result.error)};
+    return {true, {}};
 }
 
 } // namespace demobrowser::core

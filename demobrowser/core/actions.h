@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,9 +26,15 @@ std::optional<common::LaunchRequest> actionRequest(const DemoEntry& entry, Actio
 
 using Launcher = std::function<common::LaunchResult(const common::LaunchRequest&)>;
 
+// What an action did: whether it started something and, when it could not, why, in one
+// line for the user (empty when there was nothing to do: no selection, no such command).
+struct ActionOutcome {
+    bool started = false;
+    std::string failure;
+};
+
 // Runs `action` on the demo at list position `selection` (-1: none, nothing happens).
-// A start that fails stays silent; the result is only for tests.
-bool performAction(const std::vector<DemoEntry>& catalogue, int selection, Action action,
-                   const Launcher& launch = common::startDetached);
+ActionOutcome performAction(const std::vector<DemoEntry>& catalogue, int selection, Action action,
+                            const Launcher& launch = common::startDetached);
 
 } // namespace demobrowser::core

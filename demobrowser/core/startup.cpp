@@ -47,4 +47,23 @@ std::filesystem::path findDemoFolder(const DemoSearch& search) {
     return search.beside;
 }
 
+std::string demoFolderProblem(const DemoSearch& search, const std::filesystem::path& chosen) {
+    if (holdsDemos(chosen))
+        return {};
+    if (!search.demosOption.empty()) {
+        const std::string folder = search.demosOption.string();
+        std::error_code ec;
+        const auto status = std::filesystem::status(search.demosOption, ec);
+        if (!std::filesystem::exists(status))
+            return "cannot open the demos folder " + folder + ": " +
+                   (ec ? ec.message() : std::make_error_code(std::errc::no_such_file_or_directory).message());
+        if (!std::filesystem::is_directory(status))
+            return "the demos folder " + folder + " is not a folder";
+        return "no demos in " + folder + " (a demo is a folder holding its NAME.ini)";
+    }
+    const std::string cd =
+        search.cdOption.empty() ? std::string("the CD") : "the CD folder " + search.cdOption.string();
+    return "no demos found beside the program (" + search.beside.string() + ") nor in or beside " + cd;
+}
+
 } // namespace demobrowser::core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,5 +28,9 @@ struct DemoSearch {
 // holds demos, else the "demos" folder in or beside the CD (found in the current folder,
 // --cd or the media, as the launcher finds it), else the program's folder.
 std::filesystem::path findDemoFolder(const DemoSearch& search);
+
+// Why the folder findDemoFolder chose lists no demos, in one line for the user; empty
+// when it holds some.
+std::string demoFolderProblem(const DemoSearch& search, const std::filesystem::path& chosen);
 
 } // namespace demobrowser::core

@@ -1,6 +1,7 @@
 #include "demobrowser/dialogs/demo_browser_dialog.h"
 
 #include "common/cp1252.h"
+#include "common/programs.h"
 #include "demobrowser/core/catalogue.h"
 #include "demobrowser/core/data_name.h"
 #include "demobrowser/core/detail.h"
@@ -18,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+
+#include <iostream>
 
 namespace demobrowser::dialogs {
 namespace {
@@ -203,7 +206,11 @@ void DemoBrowserDialog::showSelectedDemo() {
 }
 
 void DemoBrowserDialog::act(core::Action action) {
-    core::performAction(catalogue_, demoList_->currentRow(), action, launch_);
+    const core::ActionOutcome outcome =
+        core::performAction(catalogue_, demoList_->currentRow(), action, launch_);
+    // The dialog stays as it is; the terminal it was started from learns why.
+    if (!outcome.failure.empty())
+        common::reportFailure(common::programs::demoBrowser().name, outcome.failure, std::cerr);
 }
 
 bool DemoBrowserDialog::event(QEvent* event) {

@@ -22,14 +22,24 @@ void writeButton(const fs::path& images, const std::string& word, const QString&
     writeBmp(images / ("fbn" + word + ".bmp"), pictures::buttonFace(w, h, label, true), 8);
 }
 
+// Where the splash draws its texts: the notice and the loading line (both as wide as their
+// text, with room for a wider font), the tip and its heading.
+const QRect kSplashTexts[] = {{10, 140, 250, 16}, {26, 123, 190, 18}, {232, 24, 185, 129}, {234, 5, 150, 16}};
+// The same picture stands behind the About, install, run and viewer screens. Of their
+// texts, the About screen's contact block and notice reach its edges; the others lie well
+// inside the frame.
+const QRect kViewTexts[] = {{336, 12, 273, 173}, {242, 464, 199, 17}};
+
 void writePictures(const fs::path& cd) {
     using pictures::backdrop;
     const fs::path images = cd / "images";
     writeBmp(images / "fmain.bmp", backdrop(640, 480, "GRIMVALE", "A Quake mission pack  -  Main Menu"), 8);
-    writeBmp(images / "fsplash.bmp", backdrop(420, 160, "GRIMVALE", ""), 8);
+    // The tip takes the right-hand side: the title goes above the loading line on the left.
+    writeBmp(images / "fsplash.bmp", backdrop(420, 160, "GRIMVALE", "", kSplashTexts, QRect(8, 24, 218, 90)),
+             8);
     writeBmp(cd / "logo.bmp", backdrop(640, 480, "CORVANTIS", "presents  GRIMVALE"), 8);
     writeBmp(images / "fdemo.bmp", backdrop(640, 480, "THANK YOU", "Grimvale is waiting for your return"), 8);
-    writeBmp(images / "fview.bmp", backdrop(640, 480, "", ""), 8);
+    writeBmp(images / "fview.bmp", backdrop(640, 480, "", "", kViewTexts), 8);
     writeBmp(images / "fbrief.bmp", backdrop(640, 480, "MISSION BRIEFING", "Eastern Survey Directorate"), 8);
     const struct {
         const char* word;

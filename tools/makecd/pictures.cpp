@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 namespace makecd::pictures {
 namespace {
@@ -11,6 +12,8 @@ const QColor kGold(224, 176, 64);
 const QColor kStone(40, 34, 30);
 const QColor kEdge(96, 80, 64);
 const QColor kGlow(160, 24, 16);
+// Plain background kept around a screen's own text.
+constexpr int kTextMargin = 2;
 
 QFont font(int pixels, bool bold = true) {
     QFont f("Liberation Sans");
@@ -34,27 +37,44 @@ void bands(QPainter& p, QRect area, QColor top, QColor bottom, int steps) {
 
 } // namespace
 
-QImage backdrop(int width, int height, const QString& title, const QString& subtitle) {
+QImage backdrop(int width, int height, const QString& title, const QString& subtitle,
+                std::span<const QRect> textAreas, QRect titleArea) {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     bands(p, image.rect(), QColor(8, 4, 4), QColor(56, 16, 8), 16);
-    // A ring of runes: a recognisable frame without any borrowed artwork.
+    // A text keeps a little of the plain bands around it, so it never touches a line.
+    QRegion drawable(image.rect());
+    for (const QRect& area : textAreas)
+        drawable -= area.adjusted(-kTextMargin, -kTextMargin, kTextMargin, kTextMargin);
+    const auto clear = [&](const QRect& shape) {
+        return !QRegion(shape).intersects(QRegion(image.rect()) - drawable);
+    };
+    p.setClipRegion(drawable);
+    // A ring of runes: a recognisable frame without any borrowed artwork. The frame
+    // opens where a text crosses it; a rune that would meet a text is left out whole.
     p.setPen(QPen(kEdge, 2));
     p.drawRect(6, 6, width - 13, height - 13);
     p.setPen(QPen(kGlow, 1));
     for (int x = 20; x < width - 20; x += 24) {
-        p.drawLine(x, 12, x + 8, 20);
-        p.drawLine(x + 8, 20, x + 16, 12);
-        p.drawLine(x, height - 13, x + 8, height - 21);
-        p.drawLine(x + 8, height - 21, x + 16, height - 13);
+        if (clear(QRect(x, 12, 17, 9))) {
+            p.drawLine(x, 12, x + 8, 20);
+            p.drawLine(x + 8, 20, x + 16, 12);
+        }
+        if (clear(QRect(x, height - 21, 17, 9))) {
+            p.drawLine(x, height - 13, x + 8, height - 21);
+            p.drawLine(x + 8, height - 21, x + 16, height - 13);
+        }
     }
+    if (titleArea.isNull())
+        titleArea = QRect(0, height / 16, width, height / 5);
     p.setPen(kGold);
     p.setFont(font(height >= 400 ? 48 : 26));
-    p.drawText(QRect(0, height / 16, width, height / 5), Qt::AlignCenter, title);
+    p.drawText(titleArea, Qt::AlignCenter, title);
     p.setPen(QColor(200, 200, 200));
     p.setFont(font(height >= 400 ? 18 : 12, false));
-    p.drawText(QRect(0, height / 16 + height / 5, width, 28), Qt::AlignCenter, subtitle);
+    p.drawText(QRect(titleArea.left(), titleArea.bottom() + 1, titleArea.width(), 28), Qt::AlignCenter,
+               subtitle);
     return image;
 }
 

@@ -2,25 +2,31 @@
 #include "common/programs.h"
 #include "videoplayer/app/play_video.h"
 #include "videoplayer/core/command_line.h"
+#include "videoplayer/core/open_failure.h"
 #include "videoplayer/dialogs/program_icon.h"
 #include "videoplayer/platform/mpv_engine.h"
 
 #include <QApplication>
 
 #include <clocale>
+#include <iostream>
 
 namespace {
 // Nothing to play: the program ends without a window.
 constexpr int kNoFile = 2;
+constexpr int kNotOpened = 1;
 } // namespace
 
 int main(int argc, char** argv) {
     // Also picks XWayland under Wayland: the engine draws into X11 windows.
-    if (const auto status = common::startProgram(argc, argv, common::programs::videoPlayer()).exitStatus)
+    const common::ProgramInfo& program = common::programs::videoPlayer();
+    if (const auto status = common::startProgram(argc, argv, program).exitStatus)
         return *status;
     const videoplayer::core::Options options = videoplayer::core::parseCommandLine({argv + 1, argv + argc});
-    if (options.file.empty())
+    if (options.file.empty()) {
+        common::reportFailure(program.name, "no video file named (try 'reelix --help')", std::cerr);
         return kNoFile;
+    }
     // Qt sees no arguments, so a video named like one of its options stays the video.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
@@ -28,5 +34,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Reelix"));
     QApplication::setWindowIcon(videoplayer::dialogs::programIcon());
-    return videoplayer::app::playVideo(options, videoplayer::platform::makeMpvEngine);
+    const int status = videoplayer::app::playVideo(options, videoplayer::platform::makeMpvEngine);
+    if (status == kNotOpened)
+        common::reportFailure(program.name, videoplayer::core::openFailure(options.file), std::cerr);
+    return status;
 }

@@ -56,11 +56,11 @@ TEST(DemoActions, InstallAndRunStartInTheDemoFolderWithSplitArguments) {
     std::vector<DemoEntry> catalogue{
         demoIn(folder, R"(install.sh --to "C:\Games\Star fall" a\\\"b "" 'x y')", "RUN.SH -level 1")};
 
-    EXPECT_TRUE(performAction(catalogue, 0, Action::Install));
+    EXPECT_TRUE(performAction(catalogue, 0, Action::Install).started);
     EXPECT_EQ(waitFor(dir.path() / "install.log"),
               folder.string() + "\n[--to]\n[C:\\Games\\Star fall]\n[a\\\"b]\n[]\n['x]\n[y']\n");
     // The program's name is matched without regard to case.
-    EXPECT_TRUE(performAction(catalogue, 0, Action::Run));
+    EXPECT_TRUE(performAction(catalogue, 0, Action::Run).started);
     EXPECT_EQ(waitFor(dir.path() / "run.log"), folder.string() + "\n[-level]\n[1]\n");
 }
 
@@ -72,7 +72,7 @@ TEST(DemoActions, ExploreOpensTheFolderAsOneArgument) {
     const fs::path folder = dir.path() / "demo with spaces";
     fs::create_directories(folder);
     std::vector<DemoEntry> catalogue{demoIn(folder, "", "")};
-    EXPECT_TRUE(performAction(catalogue, 0, Action::Explore));
+    EXPECT_TRUE(performAction(catalogue, 0, Action::Explore).started);
     const std::string log = waitFor(dir.path() / "open.log");
     EXPECT_NE(log.find("\n[" + folder.string() + "]\n"), std::string::npos) << log;
 }
@@ -84,20 +84,52 @@ TEST(DemoActions, NothingHappensWithoutSelectionOrCommand) {
         return common::LaunchResult{true, {}};
     };
     std::vector<DemoEntry> catalogue{demoIn("/tmp", "", "")};
-    EXPECT_FALSE(performAction({}, -1, Action::Install, count));
-    EXPECT_FALSE(performAction({}, 0, Action::Explore, count));
-    EXPECT_FALSE(performAction(catalogue, -1, Action::Run, count));
-    EXPECT_FALSE(performAction(catalogue, 1, Action::Run, count));
-    EXPECT_FALSE(performAction(catalogue, 0, Action::Install, count));
-    EXPECT_FALSE(performAction(catalogue, 0, Action::Run, count));
+    EXPECT_EQ(performAction({}, -1, Action::Install, count).failure, "");
+    EXPECT_EQ(performAction({}, 0, Action::Explore, count).failure, "");
+    EXPECT_EQ(performAction(catalogue, -1, Action::Run, count).failure, "");
+    EXPECT_EQ(performAction(catalogue, 1, Action::Run, count).failure, "");
+    EXPECT_EQ(performAction(catalogue, 0, Action::Install, count).failure, "");
+    EXPECT_EQ(performAction(catalogue, 0, Action::Run, count).failure, "");
     EXPECT_EQ(starts, 0);
 }
 
-TEST(DemoActions, ACommandThatCannotStartIsSilent) {
+TEST(DemoActions, WhatCannotStartSaysWhyInOneLine) {
     TempDir dir;
-    std::vector<DemoEntry> catalogue{demoIn(dir.path(), "missing-program /x", "  ")};
-    EXPECT_FALSE(performAction(catalogue, 0, Action::Install));
-    EXPECT_FALSE(performAction(catalogue, 0, Action::Run));
+    const fs::path folder = dir.path() / "quarry";
+    fs::create_directories(folder);
+    DemoEntry quarry = demoIn(folder, "missing-program /x", "'run.sh' --fast");
+    quarry.displayName = "Quarry R\xFCn"; // Windows-1252, shown as UTF-8
+    DemoEntry blank = demoIn(folder, "", "  ");
+    const fs::path emptyPath = dir.path() / "no-opener";
+    fs::create_directories(emptyPath);
+    struct Case {
+        DemoEntry entry;
+        Action action;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {quarry, Action::Install,
+         "cannot start the install command of Quarry R\u00fcn (missing-program /x): file not found"},
+        {quarry, Action::Run,
+         "cannot start the run command of Quarry R\u00fcn ('run.sh' --fast): file not found"},
+        {blank, Action::Run, "cannot start the run command of quarry (  ): it names no program"},
+        {quarry, Action::Explore,
+         "cannot open the folder " + folder.string() + ": no file manager opener (xdg-open) on the PATH"},
+    };
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", emptyPath.c_str(), 1);
+    for (const Case& c : cases) {
+        const ActionOutcome outcome = performAction({c.entry}, 0, c.action);
+        EXPECT_FALSE(outcome.started);
+        EXPECT_EQ(outcome.failure, c.failure);
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    // What the system answers when it refuses the start is passed on as it is.
+    Launcher refuse = [](const common::LaunchRequest&) {
+        return common::LaunchResult{false, "Exec format error"};
+    };
+    EXPECT_EQ(performAction({quarry}, 0, Action::Explore, refuse).failure,
+              "cannot open the folder " + folder.string() + ": Exec format error");
 }
 
 TEST(DemoActions, WindowsBytesInACommandReachTheProgramAsUtf8) {
@@ -106,7 +138,7 @@ TEST(DemoActions, WindowsBytesInACommandReachTheProgramAsUtf8) {
     writeLogger(folder / "Démarrer.sh", dir.path() / "run.log");
     // "d\xE9marrer.sh" and "caf\xE9 \x80" in Windows-1252.
     std::vector<DemoEntry> catalogue{demoIn(folder, "", "d\xE9marrer.sh \"caf\xE9 \x80\" na\xEFve")};
-    EXPECT_TRUE(performAction(catalogue, 0, Action::Run));
+    EXPECT_TRUE(performAction(catalogue, 0, Action::Run).started);
     EXPECT_EQ(waitFor(dir.path() / "run.log"), folder.string() + "\n[café €]\n[naïve]\n");
 }
 

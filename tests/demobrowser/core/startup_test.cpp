@@ -69,4 +69,40 @@ TEST(FindDemoFolder, TakesTheOptionThenBesideThenTheCdsDemos) {
         EXPECT_EQ(demobrowser::core::findDemoFolder(c.search), c.expected) << c.expected;
 }
 
+TEST(DemoFolderProblem, SaysWhyTheChosenFolderListsNoDemos) {
+    demobrowser::test::TempDir dir;
+    const fs::path root = dir.path();
+    touch(root / "beside" / "one" / "one.ini");
+    fs::create_directories(root / "empty" / "not-a-demo");
+    touch(root / "file");
+    using demobrowser::core::DemoSearch;
+    struct Case {
+        DemoSearch search;
+        fs::path chosen;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{root / "beside", {}, {}, root, {}}, root / "beside", ""},
+        {{root / "empty", root / "beside", {}, root, {}}, root / "beside", ""},
+        {{root / "beside", root / "missing", {}, root, {}},
+         root / "missing",
+         "cannot open the demos folder " + (root / "missing").string() + ": No such file or directory"},
+        {{root / "beside", root / "file", {}, root, {}},
+         root / "file",
+         "the demos folder " + (root / "file").string() + " is not a folder"},
+        {{root / "beside", root / "empty", {}, root, {}},
+         root / "empty",
+         "no demos in " + (root / "empty").string() + " (a demo is a folder holding its NAME.ini)"},
+        {{root / "empty", {}, {}, root, {}},
+         root / "empty",
+         "no demos found beside the program (" + (root / "empty").string() + ") nor in or beside the CD"},
+        {{root / "empty", {}, root / "beside", root, {}},
+         root / "empty",
+         "no demos found beside the program (" + (root / "empty").string() +
+             ") nor in or beside the CD folder " + (root / "beside").string()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(demobrowser::core::demoFolderProblem(c.search, c.chosen), c.problem) << c.chosen;
+}
+
 } // namespace demo_folder

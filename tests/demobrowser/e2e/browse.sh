@@ -24,19 +24,6 @@ chmod +x "$work/bin/xdg-open"
 export PATH=$work/bin:$PATH
 
 
-# The rows follow the folder listing's order; find the row of a demo folder.
-rowOf() {
-    local row=0 name
-    while read -r name; do
-        case $name in .*) continue ;; esac
-        [ -d "$work/demos/$name" ] && [ ! -L "$work/demos/$name" ] || continue
-        [ -n "$(find "$work/demos/$name" -maxdepth 1 -iname "$name.ini" -type f)" ] || continue
-        [ "$name" = "$1" ] && { echo "$row"; return; }
-        row=$((row + 1))
-    done < <(ls -f "$work/demos")
-    fail "no row for $1"
-}
-
 (cd "$work/demos" && exec ./vantrel) &
 pid=$!
 
@@ -45,7 +32,7 @@ sleep 0.5
 import -window root "$shots/demobrowser-first.png"
 
 # Walk down to the full demo; every step changes what is shown.
-target=$(rowOf starfall)
+target=$(row_of "$work/demos" starfall)
 previous=$shots/demobrowser-first.png
 for i in $(seq "$target"); do
     xdotool key Down

@@ -40,3 +40,17 @@ escape_ends_browser() {
     wait "$pid" || fail "vantrel exited with an error"
     pid=
 }
+
+# row_of FOLDER NAME: the list row of the demo folder NAME in FOLDER; the rows follow the
+# folder listing's order.
+row_of() {
+    local row=0 name
+    while read -r name; do
+        case $name in .*) continue ;; esac
+        [ -d "$1/$name" ] && [ ! -L "$1/$name" ] || continue
+        [ -n "$(find "$1/$name" -maxdepth 1 -iname "$name.ini" -type f)" ] || continue
+        [ "$name" = "$2" ] && { echo "$row"; return; }
+        row=$((row + 1))
+    done < <(ls -f "$1")
+    fail "no row for $2"
+}
