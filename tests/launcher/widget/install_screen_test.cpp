@@ -212,8 +212,9 @@ TEST_F(InstallScreenTest, AChangeMadeWhileTheScreenIsOpenShowsAtTheNextShowing) 
     select(install->availableList(), {0, 1}); // Gatehouse, Harrow Mill
     install->installSelected();
     ASSERT_EQ(titles(install->installedList()), (QStringList{"Gatehouse", "Harrow Mill"}));
-    for (const Case& c : {Case{"uninstalled", false, {"Gatehouse"}},
-                          Case{"installed", true, {"Gatehouse", "Harrow Mill", "Workings"}}}) {
+    // One after the other, on the same open screen.
+    for (const Case& c :
+         {Case{"uninstalled", false, {"Gatehouse"}}, Case{"installed", true, {"Gatehouse", "Workings"}}}) {
         SCOPED_TRACE(c.name);
         std::ostringstream out, err;
         core::LevelCommandSetup commandLine{core::SettingsStore::defaultFile(), {}, quake.string(), out, err};
