@@ -227,7 +227,7 @@ TEST_F(InstallerTest, AFileAnotherLevelRecordsStaysUntilTheLastOfThemGoes) {
         EXPECT_FALSE(fs::exists(game("maps/sub/c.wav")));
         if (c.kept) {
             uninstall(setup, "Other");
-            EXPECT_FALSE(fs::exists(game("maps/z.txt"))) << "the last level took it not";
+            EXPECT_FALSE(fs::exists(game("maps/z.txt"))) << "the last level that recorded it left it";
             EXPECT_FALSE(fs::exists(game("maps/sub/d.wav")));
         } else {
             EXPECT_THROW(uninstall(setup, "Other"), InstallError); // its records lie elsewhere
