@@ -34,12 +34,31 @@ void Catalogue::resortLevels(const fs::path& settingsFile, CatalogueView& view) 
     store.release();
 }
 
-void Catalogue::sortIntoLists(const SettingsStore& store, CatalogueView& view) {
+Catalogue::Sides Catalogue::levelSides(const fs::path& settingsFile) {
+    if (!loaded_)
+        return {};
+    SettingsStore store = SettingsStore::open(settingsFile);
+    Sides sides = sidesIn(store);
+    store.release();
+    return sides;
+}
+
+Catalogue::Sides Catalogue::sidesIn(const SettingsStore& store) {
+    Sides sides;
     for (table_.first(); !table_.eof(); table_.next()) {
         std::string title = table_.fieldByName("Title");
         bool installed = !store.readString(title, "LevelFileName").empty();
-        view.addToList(installed ? ListSide::Installed : ListSide::Available, title);
+        (installed ? sides.installed : sides.available).push_back(std::move(title));
     }
+    return sides;
+}
+
+void Catalogue::sortIntoLists(const SettingsStore& store, CatalogueView& view) {
+    Sides sides = sidesIn(store);
+    for (const auto& title : sides.available)
+        view.addToList(ListSide::Available, title);
+    for (const auto& title : sides.installed)
+        view.addToList(ListSide::Installed, title);
     auto first = view.selectFirst(ListSide::Available);
     if (!first)
         first = view.selectFirst(ListSide::Installed);

@@ -52,6 +52,12 @@ class Catalogue {
     // Sorts the loaded titles into the two lists again by the store as it is now (another
     // launcher may have installed or uninstalled levels), then shows the first level.
     void resortLevels(const std::filesystem::path& settingsFile, CatalogueView& view);
+    // The loaded titles on the side the store puts them now, in catalogue order: what the
+    // lists must hold.
+    struct Sides {
+        std::vector<std::string> available, installed;
+    };
+    Sides levelSides(const std::filesystem::path& settingsFile);
     // Puts the table cursor on the first row of `title` (the installer reads DirSize,
     // Directory and LevelName there) and fills the details panel. Throws CatalogueError
     // naming a text that cannot be read; the panel keeps what it had from there on.
@@ -76,6 +82,7 @@ class Catalogue {
     static constexpr std::uintmax_t kTextLimit = 1024 * 1024;
 
   private:
+    Sides sidesIn(const SettingsStore& store);
     void sortIntoLists(const SettingsStore& store, CatalogueView& view);
     std::vector<std::string> readText(const std::string& baseName) const;
 

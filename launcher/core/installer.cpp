@@ -3,6 +3,7 @@
 #include "common/cdpath.h"
 #include "launcher/core/game_layout.h"
 #include "launcher/core/level_copy.h"
+#include "launcher/core/level_records.h"
 #include "launcher/core/quake_data.h"
 #include "launcher/core/quake_setup.h"
 #include "launcher/core/settings.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <set>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -52,23 +54,19 @@ std::string describe(const std::string& title, const std::vector<CopyFailure>& f
     return "Some files of " + title + " could not be copied: " + nameSome(named);
 }
 
-// Where a recorded file really lies when that is inside `gameFolder` (a canonical path),
-// else nothing. The record's folders are resolved through every link, so neither ".." nor
-// a linked folder leads out; the file itself is not followed, since only its entry goes.
+// Where a recorded entry really lies when that is strictly inside `gameFolder` (a canonical
+// path), else nothing. The record's folders are resolved through every link, so neither ".."
+// nor a linked folder leads out; the entry itself is not followed, since only it goes.
 std::optional<fs::path> insideGameFolder(const std::string& record, const fs::path& gameFolder) {
-    fs::path path(record);
-    fs::path name = path.filename();
-    if (!path.is_absolute() || name.empty() || name == "." || name == "..")
+    std::optional<fs::path> location = recordedLocation(record);
+    if (!location)
         return std::nullopt;
-    std::error_code ec;
-    fs::path folder = fs::weakly_canonical(path.parent_path(), ec);
-    if (ec)
-        return std::nullopt;
+    fs::path folder = location->parent_path();
     auto [inGame, inFolder] =
         std::mismatch(gameFolder.begin(), gameFolder.end(), folder.begin(), folder.end());
     if (inGame != gameFolder.end())
         return std::nullopt;
-    return folder / name;
+    return location;
 }
 
 // Where the chosen engine reads the game folder, made ready for the copy. Without an
@@ -184,21 +182,39 @@ void uninstall(InstallSetup& setup, const std::string& title) {
         if (!ec && !game.empty())
             games.push_back(game);
     }
-    std::vector<std::string> outside;
-    for (unsigned n = 1;; ++n) {
-        std::string file = store.readString(title, "File" + std::to_string(n));
-        if (file.empty())
-            break;
-        // A damaged or edited store may name any file: only the game folder's are removed.
+    // A name that another installed level also copied (a readme, a shared texture) stays
+    // for it: the entry goes with the last level that records it.
+    const std::set<fs::path> othersFiles = recordedLocations(store, kFileRecord, title);
+    const std::set<fs::path> othersFolders = recordedLocations(store, kFolderRecord, title);
+    // A damaged or edited store may name any entry: only the game folder's are removed.
+    auto inGame = [&](const std::string& record) {
         std::optional<fs::path> inside;
         for (size_t i = 0; i < games.size() && !inside; ++i)
-            inside = insideGameFolder(file, games[i]);
-        if (inside)
-            ::unlink(inside->c_str()); // a file already gone changes nothing
-        else
+            inside = insideGameFolder(record, games[i]);
+        return inside;
+    };
+    std::vector<std::string> outside;
+    for (const std::string& file : recordRun(store, title, kFileRecord)) {
+        if (std::optional<fs::path> inside = inGame(file); !inside)
             outside.push_back(file);
+        else if (!othersFiles.count(*inside))
+            ::unlink(inside->c_str()); // a file already gone changes nothing
         stepper.step();
     }
+    // The folders this level's copy made, deepest first. rmdir takes only an empty folder:
+    // one that still holds anything (a user's file, another level's) stays, and so does
+    // a link. A level recorded by an older launcher names no folder and removes none.
+    std::vector<fs::path> folders;
+    for (const std::string& folder : recordRun(store, title, kFolderRecord)) {
+        if (std::optional<fs::path> inside = inGame(folder); !inside)
+            outside.push_back(folder);
+        else if (!othersFolders.count(*inside))
+            folders.push_back(*inside);
+    }
+    std::sort(folders.begin(), folders.end(),
+              [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
+    for (const fs::path& folder : folders)
+        ::rmdir(folder.c_str());
     store.deleteSection(title);
     ui.setStatus("");
     ui.setProgress(0);

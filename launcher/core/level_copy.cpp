@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/text.h"
+#include "launcher/core/level_records.h"
 #include "launcher/core/settings.h"
 
 #include <cerrno>
@@ -97,15 +98,34 @@ void LevelCopy::plan(const std::string& source, const std::string& destination, 
 }
 
 // Every destination is on record before the first byte is copied: a launcher killed in the
-// middle of the copy leaves no file that an uninstall would not remove.
+// middle of the copy leaves no file that an uninstall would not remove. So is every folder
+// the copy makes, for the uninstall to take away once empty; a folder that is there already
+// is recorded only when an install made it (a reinstall, a folder two levels share), never
+// one the user had.
 void LevelCopy::recordDestinations(const std::vector<Step>& steps) {
     std::optional<SettingsStore> store;
+    std::set<fs::path> made; // by installs still on record
+    unsigned folders = 0;
     for (const Step& step : steps) {
-        if (step.kind != Step::file)
+        if (step.kind == Step::folderEnd)
             continue;
-        if (!store)
+        if (!store) {
             store.emplace(SettingsStore::open(settingsFile_));
-        store->writeString(title_, "File" + std::to_string(++counter_), step.destination);
+            made = recordedLocations(*store, kFolderRecord);
+        }
+        if (step.kind == Step::file) {
+            store->writeString(title_, std::string(kFileRecord) + std::to_string(++counter_),
+                               step.destination);
+            continue;
+        }
+        std::error_code ec;
+        fs::file_status status = fs::symlink_status(step.destination, ec);
+        std::optional<fs::path> location = recordedLocation(step.destination);
+        bool ours = status.type() == fs::file_type::not_found ||
+                    (fs::is_directory(status) && location && made.count(*location));
+        if (ours)
+            store->writeString(title_, std::string(kFolderRecord) + std::to_string(++folders),
+                               step.destination);
     }
     if (store)
         store->release();

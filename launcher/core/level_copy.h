@@ -17,8 +17,9 @@ struct CopyFailure {
 // The copy of one level's folder tree (InstallFiles), names in lower case where no other
 // entry of the folder has that name already: every file goes through one
 // 32,000-byte buffer, takes the next number of this copy and is recorded as "File<n>" =
-// its destination path in the level's section. The source tree is read first and every
-// destination recorded in one write to the settings store before anything is copied. A
+// its destination path in the level's section, and every folder the copy makes as
+// "Folder<n>" (level_records.h). The source tree is read first and every destination
+// recorded in one write to the settings store before anything is copied. A
 // file that cannot be copied completely stays recorded (an uninstall then removes what
 // arrived) and is listed in failures(); the copy goes on. Only regular files (and links to
 // them) are copied: a pipe, device, socket or link to a folder is a failed file.

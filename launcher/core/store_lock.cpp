@@ -5,7 +5,6 @@
 #include <map>
 #include <mutex>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -74,14 +73,6 @@ void StoreLock::unlock() {
         return;
     ::close(it->second.fd); // closing the last descriptor drops the flock
     heldLocks().erase(it);
-}
-
-std::string storeStamp(const std::filesystem::path& storeFile) {
-    struct stat st {};
-    if (::stat(storeFile.c_str(), &st) != 0)
-        return {};
-    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-           std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
 }
 
 } // namespace launcher::core

@@ -29,8 +29,4 @@ class StoreLock {
     std::string key_;
 };
 
-// What the store file is now (its inode, size and change time): it changes at every
-// write, so a screen rebuilds its lists only when this differs from what it last read.
-std::string storeStamp(const std::filesystem::path& storeFile);
-
 } // namespace launcher::core

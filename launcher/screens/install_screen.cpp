@@ -2,7 +2,6 @@
 
 #include "common/cp1252.h"
 #include "launcher/core/settings.h"
-#include "launcher/core/store_lock.h"
 #include "launcher/screens/error_report.h"
 #include "launcher/screens/footer_buttons.h"
 #include "launcher/screens/image_button.h"
@@ -16,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -83,6 +83,16 @@ QPixmap arrowFace(const QPixmap& strip, bool pressed) {
     painter.drawPixmap(QRect(0, 0, half, strip.height()), strip,
                        QRect(pressed ? half : 0, 0, half, strip.height()));
     return face;
+}
+
+// The list holds exactly these titles, in any order.
+bool holds(const LevelListBox* list, std::vector<std::string> titles) {
+    std::vector<std::string> shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown.push_back(list->titleAt(i));
+    std::sort(shown.begin(), shown.end());
+    std::sort(titles.begin(), titles.end());
+    return shown == titles;
 }
 
 } // namespace
@@ -165,7 +175,6 @@ void InstallScreen::buildControls() {
 
 void InstallScreen::onCreate() {
     context().levels.loadLevels("levels", core::SettingsStore::defaultFile(), *details_);
-    storeStamp_ = core::storeStamp(core::SettingsStore::defaultFile());
     background = loadPicture("images\\fview.bmp");
     loadFaces(*helpButton_, "images\\fbfhelp.bmp", "images\\fbnhelp.bmp");
     loadFaces(*backButton_, "images\\fbfmain.bmp", "images\\fbnmain.bmp");
@@ -178,20 +187,17 @@ void InstallScreen::showEvent(QShowEvent* event) {
     guarded([this] { onShow(); });
 }
 
-void InstallScreen::hideEvent(QHideEvent* event) {
-    Screen::hideEvent(event);
-    storeStamp_ = core::storeStamp(core::SettingsStore::defaultFile()); // this screen's own changes are shown
-}
-
 void InstallScreen::onShow() {
     helpButton_->showNormalFace();
     backButton_->showNormalFace();
     context().levels.setCdDir(core::currentCdDir());
+    // Another launcher (a level command) may have changed the store since the lists were
+    // filled, also while this screen was open. Lists that already show the store are left
+    // as they are, the entry the user was on included.
     const auto settingsFile = core::SettingsStore::defaultFile();
-    if (const std::string stamp = core::storeStamp(settingsFile); stamp != storeStamp_) {
+    const core::Catalogue::Sides sides = context().levels.levelSides(settingsFile);
+    if (!holds(availableList_, sides.available) || !holds(installedList_, sides.installed))
         context().levels.resortLevels(settingsFile, *details_);
-        storeStamp_ = stamp;
-    }
     for (size_t i = 0; i < arrowButtons_.size(); ++i)
         arrowButtons_[i]->setPicture(arrowStrips_[i]);
 }

@@ -49,7 +49,6 @@ class InstallScreen : public Screen {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
   private:
     friend class InstallDetails;
@@ -81,9 +80,6 @@ class InstallScreen : public Screen {
 
     std::unique_ptr<StatusFeedback> feedback_;
     std::unique_ptr<core::CatalogueView> details_;
-    // The settings store as the lists last showed it: another launcher's installs
-    // change it, and only then are the lists sorted again at the next showing.
-    std::string storeStamp_;
     std::array<QPixmap, 4> arrowStrips_;
     std::exception_ptr incompleteCopy_;
 };

@@ -1,6 +1,6 @@
 // Random level trees of files, folders, links and pipes, installed and uninstalled: the
-// Quake folder ends as it began (but for the empty folders the copy made in the game
-// folder), every regular file arrives whole, and nothing outside the Quake folder changes.
+// Quake folder ends as it began, every regular file arrives whole, and nothing outside the
+// Quake folder changes.
 #include "launcher/core/installer.h"
 
 #include "fixtures.h"
@@ -173,13 +173,8 @@ TEST(InstallerProperty, RandomTreesLeaveTheQuakeFolderAsItWas) {
         expectCopied(cd / "levels" / "Lvl", quake / "Grimvale" / "maps");
         EXPECT_NO_THROW(uninstall(setup, "Level"));
 
-        Snapshot after = snapshot(dir.path(), settingsFolder);
-        // The copy's folders stay, empty, as uninstall removes files only.
-        std::erase_if(after, [&](const auto& entry) {
-            return entry.second == "folder" && !before.count(entry.first) &&
-                   entry.first.starts_with("quake/Grimvale/maps");
-        });
-        EXPECT_EQ(after, before);
+        // The folders the copy made went with the files.
+        EXPECT_EQ(snapshot(dir.path(), settingsFolder), before);
         if (::testing::Test::HasFailure())
             break;
     }

@@ -1,5 +1,6 @@
 #include "launcher/core/installer.h"
 #include "launcher/core/level_copy.h"
+#include "launcher/core/level_records.h"
 
 #include "fixtures.h"
 #include "launcher/core/settings.h"
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -45,11 +47,15 @@ class InstallerTest : public ::testing::Test {
         writeFile(cd / "levels.csv", "Title,Directory,DirSize,LevelName\r\n"
                                      "Keep,Keep,1000,keep1\r\n"
                                      "Empty,,10,empty1\r\n"
-                                     "Odd,Keep,12x,odd1\r\n");
+                                     "Odd,Keep,12x,odd1\r\n"
+                                     "Other,Other,1000,other1\r\n");
         writeFile(cd / "levels" / "Keep" / "a.bsp", "aaa");
         writeFile(cd / "levels" / "Keep" / "sub" / "b.bsp", std::string(70000, 'b'));
         writeFile(cd / "levels" / "Keep" / "sub" / "c.wav", "c");
         writeFile(cd / "levels" / "Keep" / "z.txt", "z");
+        // Shares a name (z.txt) and a folder (sub) with Keep, as levels of one CD do.
+        writeFile(cd / "levels" / "Other" / "z.txt", "other z");
+        writeFile(cd / "levels" / "Other" / "sub" / "d.wav", "d");
         makeQuake(quake);
         catalogue.loadLevels("levels", settings, view);
         ASSERT_TRUE(catalogue.loaded());
@@ -182,6 +188,167 @@ TEST_F(InstallerTest, UncopiedFilesAreNamedAndLevelStaysAvailable) {
     uninstall(setup, "Keep");
     EXPECT_FALSE(fs::exists(game("maps/z.txt")));
     EXPECT_TRUE(files("Keep").empty());
+}
+
+// Every level of a CD may hold a readme, so levels record the same name. A file that
+// another installed level records stays and goes with the last one; records are compared
+// by where they lie, so the same name in another Quake's game folder keeps nothing here.
+TEST_F(InstallerTest, AFileAnotherLevelRecordsStaysUntilTheLastOfThemGoes) {
+    currentQuakeDir = quake.string() + "/";
+    const fs::path otherQuake = dir.path() / "elsewhere" / "quake";
+    makeQuake(otherQuake);
+    const fs::path quakeLink = dir.path() / "quake-link";
+    fs::create_directory_symlink(quake, quakeLink);
+    struct Case {
+        const char* name;
+        fs::path otherGame; // the game folder Other's records were written through
+        bool kept;
+    };
+    for (const Case& c : {Case{"the same game folder", quake / "Grimvale", true},
+                          Case{"its lower-case name", quake / "grimvale", true},
+                          Case{"a linked Quake folder", quakeLink / "Grimvale", true},
+                          Case{"another Quake's game folder", otherQuake / "Grimvale", false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(install(setup, "Keep"));
+        ASSERT_TRUE(install(setup, "Other"));
+        ASSERT_EQ(readFile(game("maps/z.txt")), "other z");
+        {
+            SettingsStore store = SettingsStore::open(settings);
+            Strings records = files("Other");
+            for (size_t n = 0; n < records.size(); ++n) {
+                std::string rest = fs::path(records[n]).lexically_relative(quake / "Grimvale").string();
+                store.writeString("Other", "File" + std::to_string(n + 1), (c.otherGame / rest).string());
+            }
+            store.release();
+        }
+        uninstall(setup, "Keep");
+        EXPECT_EQ(fs::exists(game("maps/z.txt")), c.kept);
+        EXPECT_FALSE(fs::exists(game("maps/a.bsp")));
+        EXPECT_FALSE(fs::exists(game("maps/sub/c.wav")));
+        if (c.kept) {
+            uninstall(setup, "Other");
+            EXPECT_FALSE(fs::exists(game("maps/z.txt"))) << "the last level that recorded it left it";
+            EXPECT_FALSE(fs::exists(game("maps/sub/d.wav")));
+        } else {
+            EXPECT_THROW(uninstall(setup, "Other"), InstallError); // its records lie elsewhere
+        }
+        EXPECT_TRUE(files("Keep").empty());
+        EXPECT_TRUE(files("Other").empty());
+        fs::remove_all(game("maps"));
+    }
+}
+
+// A section's records are read up to the first gap, whatever the letter case of their names.
+TEST_F(InstallerTest, RecordRunsEndAtTheFirstGap) {
+    SettingsStore store = SettingsStore::open(settings);
+    for (auto [name, text] : {std::pair{"File1", "/a"},
+                              {"file2", "/b"},
+                              {"File4", "/d"},
+                              {"File03", "/c"},
+                              {"Folder1", "/f"},
+                              {"Filex", "/x"}})
+        store.writeString("Level", name, text);
+    EXPECT_EQ(recordRun(store, "LEVEL", kFileRecord), (Strings{"/a", "/b"}));
+    EXPECT_EQ(recordRun(store, "Level", kFolderRecord), (Strings{"/f"}));
+    EXPECT_EQ(recordRun(store, "None", kFileRecord), Strings{});
+}
+
+// Entries below the game folder, relative, folders with a trailing "/".
+Strings entriesBelow(const fs::path& folder) {
+    Strings out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        out.push_back(it->path().lexically_relative(folder).string() + (it->is_directory() ? "/" : ""));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// As an older launcher left it: the files recorded, no folder.
+void forgetFolders(const fs::path& settings, const std::string& title) {
+    SettingsStore store = SettingsStore::open(settings);
+    std::vector<SettingsStore::Value> values;
+    for (const auto& section : store.sections())
+        if (section.name == title)
+            values = section.values;
+    store.deleteSection(title);
+    for (const auto& value : values)
+        if (!value.name.starts_with("Folder"))
+            store.writeString(title, value.name, value.text);
+    store.release();
+}
+
+// The folders an install made go once the last level in them is uninstalled and they are
+// empty; a folder that was there before, or that still holds something the installs did
+// not put there, stays. Without records of folders (an older launcher) none is removed.
+TEST_F(InstallerTest, FoldersTheInstallsMadeGoOnceEmpty) {
+    currentQuakeDir = quake.string() + "/";
+    struct Case {
+        const char* name;
+        std::function<void()> before;     // before the first install
+        Strings levels;                   // installed in this order
+        std::function<void()> afterFirst; // after the first install
+        Strings uninstalls;               // in this order
+        Strings left;                     // below the game folder at the end
+    };
+    auto nothing = [] {};
+    const Strings keep{"Keep"}, both{"Keep", "Other"}, bothReversed{"Other", "Keep"};
+    const Case cases[] = {
+        {"one level", nothing, keep, nothing, keep, {}},
+        {"maps was there", [&] { fs::create_directories(game("maps")); }, keep, nothing, keep, {"maps/"}},
+        {"a user's file in a made folder",
+         nothing,
+         keep,
+         [&] { writeFile(game("maps/sub/mine.cfg"), "m"); },
+         keep,
+         {"maps/", "maps/sub/", "maps/sub/mine.cfg"}},
+        {"a user's folder",
+         nothing,
+         keep,
+         [&] { fs::create_directories(game("maps/mine")); },
+         keep,
+         {"maps/", "maps/mine/"}},
+        {"a link in place of a made folder",
+         nothing,
+         keep,
+         [&] {
+             fs::remove_all(game("maps/sub"));
+             fs::create_directories(game("elsewhere"));
+             fs::create_directory_symlink(game("elsewhere"), game("maps/sub"));
+         },
+         keep,
+         {"elsewhere/", "maps/", "maps/sub/"}},
+        {"shared folders, first in first out", nothing, both, nothing, both, {}},
+        {"shared folders, first in last out", nothing, both, nothing, bothReversed, {}},
+        {"an older launcher's level",
+         nothing,
+         keep,
+         [&] { forgetFolders(settings, "Keep"); },
+         keep,
+         {"maps/", "maps/sub/"}},
+        {"a level beside an older launcher's",
+         nothing,
+         both,
+         [&] { forgetFolders(settings, "Keep"); },
+         both,
+         {"maps/", "maps/sub/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        for (size_t i = 0; i < c.levels.size(); ++i) {
+            ASSERT_TRUE(install(setup, c.levels[i]));
+            if (i == 0)
+                c.afterFirst();
+        }
+        for (const auto& title : c.uninstalls)
+            uninstall(setup, title);
+        EXPECT_EQ(entriesBelow(game("")), c.left);
+        EXPECT_TRUE(fs::is_directory(game(""))) << "the game folder is the player's too";
+        fs::remove_all(quake / "Grimvale");
+        fs::remove(quake / "grimvale");
+        fs::remove(settings);
+    }
 }
 
 // Files of the game folder's maps, as paths.

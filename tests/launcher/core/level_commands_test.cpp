@@ -160,19 +160,5 @@ TEST(StoreLock, NestedOpensInOneProcessDoNotWaitForThemselves) {
     EXPECT_EQ(SettingsStore::open(file).readString("A", "B"), "C");
 }
 
-TEST(StoreStamp, ChangesAtEveryWrite) {
-    TempDir dir;
-    const auto file = dir.path() / "Grimvale.ini";
-    EXPECT_EQ(storeStamp(file), "");
-    auto first = SettingsStore::open(file);
-    first.writeString("A", "B", "1");
-    first.release();
-    const std::string before = storeStamp(file);
-    auto second = SettingsStore::open(file);
-    second.writeString("A", "B", "2");
-    second.release();
-    EXPECT_NE(storeStamp(file), before);
-}
-
 } // namespace
 } // namespace launcher::core

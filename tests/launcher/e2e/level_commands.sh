@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The level commands on the sample CD without a display: list, install, list, play with
-# the stand-in engine chosen by --engine, uninstall every level; exit statuses and the
-# store checked.
+# the stand-in engine chosen by --engine, uninstall one level that shares a file with
+# another, then every level; exit statuses, the store and the game folder checked.
 set -euo pipefail
 . "$2/tests/support/e2e.sh"
 e2e_setup "$1"
@@ -28,9 +28,13 @@ run 0 --engine "$engine" --list
 grep -qxF "Engine=$engine" "$store" || e2e_fail "the engine was not remembered: $(cat "$store")"
 printf '%s\n' "$OUT" | grep -qx $'Low Cray, the Chapel\tavailable\tgv3' || e2e_fail "first list: $OUT"
 
+# A maps folder of the player's own is there before any install.
+maps=$quake/Grimvale/maps
+mkdir -p "$maps"
 # Exact titles, and one typed in another letter case.
 run 0 --install "Harrow Mill" "low cray, THE chapel"
-[ -f "$quake/Grimvale/maps/gv1.bsp" ] && [ -f "$quake/Grimvale/maps/gv3.bsp" ] || e2e_fail "maps not copied"
+[ -f "$maps/gv1.bsp" ] && [ -f "$maps/gv3.bsp" ] || e2e_fail "maps not copied"
+[ -f "$maps/readme.txt" ] && [ -f "$maps/textures/chapel.wad" ] || e2e_fail "not copied: $(ls -R "$maps")"
 grep -qx '\[Low Cray, the Chapel\]' "$store" || e2e_fail "no record of Low Cray: $(cat "$store")"
 grep -qx 'LevelFileName=gv1' "$store" || e2e_fail "no record of Harrow Mill: $(cat "$store")"
 run 0 --list
@@ -53,8 +57,14 @@ run 2 --install
 [ "$(printf '%s\n' "$ERR" | wc -l)" = 1 ] && [[ $ERR == grimvale:* ]] || e2e_fail "usage mistake: $ERR"
 run 2 --list --install Workings
 
+# Both levels copied a readme.txt: it stays for the one still installed.
+run 0 --uninstall "Harrow Mill"
+[ ! -e "$maps/gv1.bsp" ] && [ -f "$maps/gv3.bsp" ] || e2e_fail "after one uninstall: $(ls -R "$maps")"
+[ "$(cat "$maps/readme.txt" 2>&1)" = $'Grimvale level gv3\r' ] || e2e_fail "the shared readme: $(ls -R "$maps")"
+# The last level takes it, and the folders the installs made, not the player's maps folder.
 run 0 --uninstall-all
-[ ! -e "$quake/Grimvale/maps/gv1.bsp" ] && [ ! -e "$quake/Grimvale/maps/gv3.bsp" ] || e2e_fail "maps left"
+[ -d "$maps" ] || e2e_fail "the maps folder that was there before went"
+[ -z "$(ls -A "$maps")" ] || e2e_fail "left behind: $(ls -AR "$maps")"
 ! grep -q 'LevelFileName=' "$store" || e2e_fail "records left: $(cat "$store")"
 run 0 --list
 [ "$(printf '%s\n' "$OUT" | grep -c $'\tavailable\t')" = 6 ] || e2e_fail "last list: $OUT"

@@ -200,4 +200,35 @@ TEST_F(InstallScreenTest, ListsAreSortedAgainAtTheNextShowingOnlyWhenTheStoreCha
               (QStringList{"Gatehouse", "Low Cray, the Chapel", "Workings"}));
 }
 
+// Another launcher (a level command, which writes the store file through its own store
+// object as another process does) installs or uninstalls while the screen is open: once
+// closed and opened again the screen shows the store as it is now.
+TEST_F(InstallScreenTest, AChangeMadeWhileTheScreenIsOpenShowsAtTheNextShowing) {
+    struct Case {
+        const char* name;
+        bool installing;
+        QStringList installedAfter;
+    };
+    select(install->availableList(), {0, 1}); // Gatehouse, Harrow Mill
+    install->installSelected();
+    ASSERT_EQ(titles(install->installedList()), (QStringList{"Gatehouse", "Harrow Mill"}));
+    // One after the other, on the same open screen.
+    for (const Case& c :
+         {Case{"uninstalled", false, {"Gatehouse"}}, Case{"installed", true, {"Gatehouse", "Workings"}}}) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out, err;
+        core::LevelCommandSetup commandLine{core::SettingsStore::defaultFile(), {}, quake.string(), out, err};
+        const int status = c.installing ? core::installLevels(commandLine, {"Workings"}, false)
+                                        : core::uninstallLevels(commandLine, {"Harrow Mill"}, false);
+        ASSERT_EQ(status, core::kCommandDone) << err.str();
+        install->hide();
+        install->show();
+        EXPECT_EQ(titles(install->installedList()), c.installedAfter);
+        QStringList available = kAll;
+        for (const QString& title : c.installedAfter)
+            available.removeOne(title);
+        EXPECT_EQ(titles(install->availableList()), available);
+    }
+}
+
 } // namespace
