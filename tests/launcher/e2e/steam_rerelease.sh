@@ -15,6 +15,7 @@ mkdir -p "$E2E_TMP/bin" "$E2E_TMP/original"
 mv "$E2E_TMP/engine/quakespasm" "$E2E_TMP/bin/quakespasm"
 export PATH=$E2E_TMP/bin:$PATH
 log=$E2E_TMP/bin/engine-runs.log
+base=$XDG_DATA_HOME/grimvale/quake # the launcher's base folder, where the stand-in engine reads
 # The sample's registered paks, kept out of the search.
 mv "$E2E_TMP/quake/id1/pak0.pak" "$E2E_TMP/quake/id1/pak1.pak" "$E2E_TMP/original/"
 rm -rf "$E2E_TMP/quake" "$E2E_TMP/dosquake"
@@ -70,7 +71,8 @@ run 0 --install Gatehouse
 run 0 --list
 printf '%s\n' "$OUT" | grep -qx $'Gatehouse\tinstalled\tgv6' || e2e_fail "list after the install: $OUT"
 run 0 --play Gatehouse
-started "-basedir $quake/rerelease -game grimvale +map gv6"
+started "-basedir $base -game grimvale +map gv6"
+[ "$(readlink "$base/id1/pak0.pak")" = "$quake/rerelease/id1/pak0.pak" ] || e2e_fail "not the re-release's pak0"
 
 # The original's Id1 back beside the re-release: a plain --play takes it.
 mkdir -p "$quake/Id1"
@@ -79,7 +81,9 @@ cp "$E2E_TMP/original/pak1.pak" "$quake/Id1/PAK1.PAK"
 run 0 --play Gatehouse
 [[ $ERR != *"$notice"* ]] || e2e_fail "still the shareware: $ERR"
 [ "$(remembered)" = "$quake/" ] || e2e_fail "the original's Id1 not taken: $(cat "$store")"
-started "-basedir $XDG_DATA_HOME/grimvale/quake -game grimvale +map gv6"
+started "-basedir $base -game grimvale +map gv6"
+[ "$(readlink "$base/id1/pak0.pak")" = "$quake/Id1/PAK0.PAK" ] || e2e_fail "not the original's PAK0.PAK"
+[ "$(readlink "$base/id1/pak1.pak")" = "$quake/Id1/PAK1.PAK" ] || e2e_fail "not the original's PAK1.PAK"
 
 # A Quake named with --quake, from the folder the user is in, is remembered like a found one.
 mkdir -p "$E2E_TMP/mine/id1"
