@@ -1,6 +1,8 @@
 #include "launcher/core/pak_directory.h"
 
+#include <algorithm>
 #include <fstream>
+#include <string>
 #include <sys/stat.h>
 
 namespace launcher::core {
@@ -32,8 +34,8 @@ std::optional<PakDirectoryPlace> parsePakHeader(std::string_view header, std::ui
     return PakDirectoryPlace{*offset, *length};
 }
 
-std::vector<std::string> parsePakDirectory(std::string_view directory, std::uint64_t fileSize) {
-    std::vector<std::string> names;
+std::vector<std::string_view> parsePakDirectory(std::string_view directory, std::uint64_t fileSize) {
+    std::vector<std::string_view> names;
     for (size_t at = 0; directory.size() - at >= kEntryLength; at += kEntryLength) {
         std::string_view name = directory.substr(at, kNameLength);
         name = name.substr(0, name.find('\0'));
@@ -41,28 +43,29 @@ std::vector<std::string> parsePakDirectory(std::string_view directory, std::uint
              size = unsigned32(directory, at + kNameLength + 4);
         if (name.empty() || !offset || !size || *offset > fileSize || *size > fileSize - *offset)
             continue;
-        names.emplace_back(name);
+        names.push_back(name);
     }
     return names;
 }
 
-std::optional<std::vector<std::string>> readPakNames(const std::filesystem::path& pak) {
+bool pakHoldsAny(const std::filesystem::path& pak, const std::function<bool(std::string_view)>& wanted) {
     // Only a regular file: a pipe or a device named like a pak is never read.
     struct stat st {};
     if (::stat(pak.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
+        return false;
     std::ifstream in(pak, std::ios::binary);
     std::string header(kHeaderLength, '\0');
     if (!in.read(header.data(), std::streamsize(header.size())))
-        return std::nullopt;
+        return false;
     std::optional<PakDirectoryPlace> place = parsePakHeader(header, std::uint64_t(st.st_size));
     if (!place)
-        return std::nullopt;
+        return false;
     std::string directory(place->length, '\0');
     if (!in.seekg(std::streamoff(place->offset)) ||
         !in.read(directory.data(), std::streamsize(directory.size())))
-        return std::nullopt;
-    return parsePakDirectory(directory, std::uint64_t(st.st_size));
+        return false;
+    const std::vector<std::string_view> names = parsePakDirectory(directory, std::uint64_t(st.st_size));
+    return std::any_of(names.begin(), names.end(), wanted);
 }
 
 } // namespace launcher::core

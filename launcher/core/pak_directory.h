@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,13 +22,13 @@ inline constexpr std::uint64_t kMaxPakDirectoryLength = std::uint64_t(1) << 22; 
 // of `fileSize` bytes and is no larger than kMaxPakDirectoryLength; nothing otherwise.
 std::optional<PakDirectoryPlace> parsePakHeader(std::string_view header, std::uint64_t fileSize);
 
-// The names of the entries of a directory read from a file of `fileSize` bytes, in order.
-// An entry whose data does not lie inside the file is left out; a name ends at its first
-// NUL or after 56 bytes.
-std::vector<std::string> parsePakDirectory(std::string_view directory, std::uint64_t fileSize);
+// The names of the entries of a directory read from a file of `fileSize` bytes, in order,
+// as views into `directory`. An entry whose data does not lie inside the file is left out;
+// a name ends at its first NUL or after 56 bytes.
+std::vector<std::string_view> parsePakDirectory(std::string_view directory, std::uint64_t fileSize);
 
-// The names in the pak file; nothing when it is not a readable PACK archive. Only the
-// header and the directory are read.
-std::optional<std::vector<std::string>> readPakNames(const std::filesystem::path& pak);
+// True when the pak file is a readable PACK archive with an entry whose name `wanted`
+// accepts. Only the header and the directory are read.
+bool pakHoldsAny(const std::filesystem::path& pak, const std::function<bool(std::string_view)>& wanted);
 
 } // namespace launcher::core

@@ -33,10 +33,7 @@ std::string asFolderText(const fs::path& folder) {
 // The shareware's pak0 holds the first episode only; the re-release's holds the whole game,
 // with the file whose presence engines take for the registered game.
 bool holdsWholeGame(const fs::path& pak0) {
-    std::optional<std::vector<std::string>> names = readPakNames(pak0);
-    if (!names)
-        return false;
-    return std::any_of(names->begin(), names->end(), [](const std::string& name) {
+    return pakHoldsAny(pak0, [](std::string_view name) {
         return common::equalsIgnoringAsciiCase(name, "gfx/pop.lmp") ||
                (name.size() > 8 && common::equalsIgnoringAsciiCase(name.substr(0, 6), "maps/e") &&
                 name[6] >= '2' && name[6] <= '4' && (name[7] == 'm' || name[7] == 'M'));

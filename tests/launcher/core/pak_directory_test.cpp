@@ -13,6 +13,18 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// Every name the pak shows to a question; nothing when it answers none.
+std::optional<Names> namesIn(const fs::path& pak) {
+    Names names;
+    bool asked = false;
+    pakHoldsAny(pak, [&](std::string_view name) {
+        asked = true;
+        names.emplace_back(name);
+        return false;
+    });
+    return asked ? std::optional(names) : std::nullopt;
+}
+
 std::string withInt32At(std::string bytes, size_t at, std::uint32_t value) {
     std::string put;
     putInt32(put, value);
@@ -21,10 +33,13 @@ std::string withInt32At(std::string bytes, size_t at, std::uint32_t value) {
 
 TEST(PakDirectory, ReadsTheNamesOfAWellFormedPak) {
     TempDir dir;
-    writeFile(dir.path() / "pak0.pak", pakHolding({"maps/e2m1.bsp", "gfx/pop.lmp"}));
-    EXPECT_EQ(readPakNames(dir.path() / "pak0.pak"), (Names{"maps/e2m1.bsp", "gfx/pop.lmp"}));
+    const fs::path pak = dir.path() / "pak0.pak";
+    writeFile(pak, pakHolding({"maps/e2m1.bsp", "gfx/pop.lmp"}));
+    EXPECT_EQ(namesIn(pak), (Names{"maps/e2m1.bsp", "gfx/pop.lmp"}));
+    EXPECT_TRUE(pakHoldsAny(pak, [](std::string_view name) { return name == "gfx/pop.lmp"; }));
+    EXPECT_FALSE(pakHoldsAny(pak, [](std::string_view name) { return name == "maps/e1m1.bsp"; }));
     writeFile(dir.path() / "empty.pak", pakHolding({}));
-    EXPECT_EQ(readPakNames(dir.path() / "empty.pak"), Names{});
+    EXPECT_EQ(namesIn(dir.path() / "empty.pak"), std::nullopt);
 }
 
 TEST(PakDirectory, DamagedOrForeignFilesGiveNothing) {
@@ -50,11 +65,11 @@ TEST(PakDirectory, DamagedOrForeignFilesGiveNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(dir.path() / "pak0.pak", c.bytes);
-        EXPECT_EQ(readPakNames(dir.path() / "pak0.pak"), std::nullopt);
+        EXPECT_EQ(namesIn(dir.path() / "pak0.pak"), std::nullopt);
     }
     fs::create_directories(dir.path() / "folder.pak");
-    EXPECT_EQ(readPakNames(dir.path() / "folder.pak"), std::nullopt);
-    EXPECT_EQ(readPakNames(dir.path() / "missing.pak"), std::nullopt);
+    EXPECT_EQ(namesIn(dir.path() / "folder.pak"), std::nullopt);
+    EXPECT_EQ(namesIn(dir.path() / "missing.pak"), std::nullopt);
 }
 
 TEST(PakDirectory, AHugeDirectoryIsNotRead) {
@@ -77,7 +92,8 @@ TEST(PakDirectory, EntriesAreTakenOneByOne) {
     std::string directory = entry("maps/e1m1.bsp", 12, 4) + entry(longName, 12, 4) + entry("", 12, 4) +
                             entry("past/the/end", 90, 20) + entry("negative", 0x80000000u, 4) +
                             entry(std::string("cut\0rest", 8), 12, 4) + std::string(63, 'z');
-    EXPECT_EQ(parsePakDirectory(directory, 100), (Names{"maps/e1m1.bsp", longName, "cut"}));
+    EXPECT_EQ(parsePakDirectory(directory, 100),
+              (std::vector<std::string_view>{"maps/e1m1.bsp", longName, "cut"}));
 }
 
 } // namespace

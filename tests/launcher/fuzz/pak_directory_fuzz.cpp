@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (place->offset + place->length > size || place->length % 64 != 0)
         __builtin_trap();
     std::string_view directory = pak.substr(place->offset, place->length);
-    for (const std::string& name : launcher::core::parsePakDirectory(directory, size))
-        if (name.empty() || name.size() > 56 || name.find('\0') != std::string::npos)
+    for (std::string_view name : launcher::core::parsePakDirectory(directory, size))
+        if (name.empty() || name.size() > 56 || name.find('\0') != std::string_view::npos ||
+            name.data() < directory.data() || name.data() + name.size() > directory.data() + directory.size())
             __builtin_trap();
     return 0;
 }
