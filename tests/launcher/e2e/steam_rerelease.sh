@@ -45,6 +45,7 @@ run() {
     [ "$rc" = "$expected" ] || e2e_fail "grimvale $*: status $rc, not $expected; $ERR"
 }
 remembered() { sed -n 's/^QuakeDir=//p' "$store"; }
+snapshot() { (cd "$steam" && find . -printf '%p %y %s %T@ %l\n' | sort); }
 # started ARGS: the stand-in engine was started so, once more.
 started() {
     local before=$ENGINE_RUNS i
@@ -64,6 +65,7 @@ run 1 --install Gatehouse
 # Steam's Quake with the re-release alone: the registered game, found over the remembered
 # shareware.
 pak "$quake/rerelease/id1/pak0.pak" gfx.wad maps/start.bsp maps/e1m1.bsp maps/e2m1.bsp maps/e4m8.bsp
+before=$(snapshot)
 run 0 --list
 run 0 --install Gatehouse
 [[ $ERR != *"$notice"* ]] || e2e_fail "the re-release taken for the shareware: $ERR"
@@ -73,17 +75,20 @@ printf '%s\n' "$OUT" | grep -qx $'Gatehouse\tinstalled\tgv6' || e2e_fail "list a
 run 0 --play Gatehouse
 started "-basedir $base -game grimvale +map gv6"
 [ "$(readlink "$base/id1/pak0.pak")" = "$quake/rerelease/id1/pak0.pak" ] || e2e_fail "not the re-release's pak0"
+[ "$(snapshot)" = "$before" ] || e2e_fail "the Steam library changed: $(diff <(echo "$before") <(snapshot))"
 
 # The original's Id1 back beside the re-release: a plain --play takes it.
 mkdir -p "$quake/Id1"
 cp "$E2E_TMP/original/pak0.pak" "$quake/Id1/PAK0.PAK"
 cp "$E2E_TMP/original/pak1.pak" "$quake/Id1/PAK1.PAK"
+before=$(snapshot)
 run 0 --play Gatehouse
 [[ $ERR != *"$notice"* ]] || e2e_fail "still the shareware: $ERR"
 [ "$(remembered)" = "$quake/" ] || e2e_fail "the original's Id1 not taken: $(cat "$store")"
 started "-basedir $base -game grimvale +map gv6"
 [ "$(readlink "$base/id1/pak0.pak")" = "$quake/Id1/PAK0.PAK" ] || e2e_fail "not the original's PAK0.PAK"
 [ "$(readlink "$base/id1/pak1.pak")" = "$quake/Id1/PAK1.PAK" ] || e2e_fail "not the original's PAK1.PAK"
+[ "$(snapshot)" = "$before" ] || e2e_fail "the Steam library changed: $(diff <(echo "$before") <(snapshot))"
 
 # A Quake named with --quake, from the folder the user is in, is remembered like a found one.
 mkdir -p "$E2E_TMP/mine/id1"
