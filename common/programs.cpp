@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::array<OptionSpec, 9> kLauncherOptions = {{
     {"cd", 0, "DIR", "the CD's folder, when not found by itself"},
-    {"quake", 0, "DIR", "the Quake folder to use (else searched for)"},
+    {"quake", 0, "DIR", "the Quake folder to use, remembered like a found one"},
     {"list", 'l', {}, "list the levels: title, installed or available, map name"},
     {"install", 'i', {}, "install the levels whose titles follow"},
     {"install-all", 0, {}, "install every level not yet installed"},
@@ -56,11 +56,14 @@ const ProgramInfo& launcher() {
     static const ProgramInfo info{
         "grimvale",
         "[OPTION]... [TITLE]...",
-        "Installs the Grimvale levels into a Quake folder and starts Quake on them.\n"
-        "Without a level command it opens its window. It finds the CD in the current\n"
-        "folder, --cd, the folder used last, or the media below GRIMVALE_MEDIA_ROOTS\n"
-        "(colon-separated; /media/$USER, /run/media/$USER, /media, /mnt, /cdrom), and\n"
-        "Quake below the folders in GRIMVALE_QUAKE_ROOTS or in the usual places.\n"
+        "Installs the Grimvale levels where a Quake engine reads them and starts\n"
+        "Quake on them. Without a level command it opens its window. It finds the CD\n"
+        "in the current folder, --cd, the folder used last, or the media below\n"
+        "GRIMVALE_MEDIA_ROOTS (colon-separated; /media/$USER, /run/media/$USER, /media,\n"
+        "/mnt, /cdrom). It takes the Quake folder it remembered, else the best one of\n"
+        "the places Steam, distributions and engines keep Quake, else searches below\n"
+        "the folders in GRIMVALE_QUAKE_ROOTS or the usual ones. The engine is the one\n"
+        "chosen with --engine or GRIMVALE_ENGINE, else the first one found.\n"
         "Level commands need no display; they end with 0 when done, 1 on failure and\n"
         "2 on a wrong command line.\n",
         kLauncherOptions,

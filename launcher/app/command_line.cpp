@@ -14,6 +14,7 @@
 namespace launcher::app {
 
 using Action = LauncherCommand::Action;
+namespace fs = std::filesystem;
 
 LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
     static const std::map<std::string_view, Action> kActions = {{"list", Action::List},
@@ -26,8 +27,8 @@ LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
     for (const auto& option : arguments.options) {
         if (option.name == "cd")
             command.cdFolder = option.value;
-        else if (option.name == "quake")
-            command.quakeFolder = option.value;
+        else if (option.name == "quake") // from the folder the user was in, before the CD's is entered
+            command.quakeFolder = option.value.empty() ? "" : fs::absolute(option.value).string();
         else if (option.name == "engine")
             command.engine = option.value;
         else if (auto action = kActions.find(option.name); action != kActions.end())
@@ -48,6 +49,18 @@ bool rememberEngine(const LauncherCommand& command) {
     if (!why.empty())
         std::cerr << "grimvale: " << why << "\n";
     return why.empty();
+}
+
+bool rememberQuake(const LauncherCommand& command) {
+    if (command.quakeFolder.empty())
+        return true;
+    const std::string why =
+        core::rememberQuakeFolder(core::SettingsStore::defaultFile(), command.quakeFolder);
+    // A level command reports a folder that is no Quake itself, and fails.
+    if (why.empty() || command.action != Action::Window)
+        return true;
+    std::cerr << "grimvale: " << why << "\n";
+    return false;
 }
 
 int runLevelCommand(const LauncherCommand& command) {

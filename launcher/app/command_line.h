@@ -15,7 +15,7 @@ struct LauncherCommand {
     Action action = Action::Window;
     std::vector<std::string> titles;
     std::filesystem::path cdFolder;
-    std::string quakeFolder;
+    std::string quakeFolder; // --quake, made absolute: kept for the later starts like a found folder
     std::optional<std::string> engine; // --engine: kept for every later start ("" forgets it)
 };
 
@@ -25,6 +25,10 @@ LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments);
 // Stores --engine when given, for this start and the later ones. False, the reason
 // printed on standard error, when no engine is there.
 bool rememberEngine(const LauncherCommand& command);
+
+// Stores --quake when given as the remembered Quake folder. False, the reason printed on
+// standard error, when it is no Quake folder and the window was to open.
+bool rememberQuake(const LauncherCommand& command);
 
 // Runs a level command on the CD found as the window would find it; no display is
 // needed. Returns the exit status (0 done, 1 failed).

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         return *commandLine.exitStatus;
     using launcher::app::LauncherCommand;
     const LauncherCommand command = launcher::app::readLauncherCommand(commandLine.arguments);
-    if (!launcher::app::rememberEngine(command))
+    if (!launcher::app::rememberEngine(command) || !launcher::app::rememberQuake(command))
         return 2;
     if (command.action != LauncherCommand::Action::Window)
         return launcher::app::runLevelCommand(command);

@@ -78,6 +78,18 @@ Listing list(const std::string& folder) {
     return out;
 }
 
+// The edition of the remembered folder while it still is a Quake folder.
+std::optional<QuakeEdition> rememberedEdition(const std::string& candidate) {
+    if (candidate.empty())
+        return std::nullopt;
+    QuakeFolderContents contents = inspectQuakeFolder(asFolder(candidate));
+    if (contents.qualifies())
+        return contents.edition;
+    if (holdsQuakeExe(asFolder(candidate)))
+        return QuakeEdition::unknown;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<std::string> defaultSearchRoots() {
@@ -99,6 +111,17 @@ std::vector<std::string> defaultSearchRoots() {
     return roots;
 }
 
+std::string rememberQuakeFolder(const fs::path& settingsFile, const std::string& folder) {
+    std::error_code ec;
+    const std::string given = asFolder(fs::absolute(folder, ec).lexically_normal().string());
+    if (!inspectQuakeFolder(given).qualifies())
+        return "no Quake in " + given + " (id1 with pak0.pak, or quake.exe beside id1)";
+    SettingsStore store = SettingsStore::open(settingsFile);
+    store.writeString("Main", "QuakeDir", given);
+    store.release();
+    return {};
+}
+
 bool holdsQuakeExe(const std::string& folder) {
     fs::path exe = common::findEntryNoCase(folder, "quake.exe");
     std::error_code ec;
@@ -115,12 +138,15 @@ std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch
     std::string current;
     // A shareware Quake of the known places, kept while the walk looks for a registered one.
     std::optional<FoundQuake> shareware;
-    if (!candidate.empty() &&
-        (holdsQuakeExe(asFolder(candidate)) || inspectQuakeFolder(asFolder(candidate)).qualifies())) {
+    std::optional<QuakeEdition> remembered = rememberedEdition(candidate);
+    // The known places are probed only when they might hold something better.
+    std::optional<FoundQuake> known;
+    if (search.places && (!remembered || preference(*remembered) < preference(QuakeEdition::registered)))
+        known = probeKnownPlaces(*search.places);
+    if (remembered && (!known || preference(known->edition) <= preference(*remembered))) {
         found = true;
         current = asFolder(candidate);
-    } else if (auto known = search.places ? probeKnownPlaces(*search.places) : std::nullopt;
-               known && known->edition != QuakeEdition::shareware) {
+    } else if (known && known->edition != QuakeEdition::shareware) {
         found = true;
         current = known->folder;
     } else {

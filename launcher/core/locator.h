@@ -28,13 +28,19 @@ std::vector<std::string> defaultSearchRoots();
 
 // The Quake folder ("…/" holding id1 with pak0.pak, or quake.exe beside id1, all names
 // matched without regard to case) or the empty text. `currentQuakeDir` (the folder
-// remembered in this run) or the stored "QuakeDir" is taken at once when it holds a file
-// "quake.exe" or still is a Quake folder; otherwise the known places are probed and the
-// roots are walked depth-first, never entering hidden folders or symbolic links, nor a
-// folder already entered under another path (a bind mount, a looping network folder). A
-// registered Quake wins over a shareware one found first. "QuakeDir" is stored at the end
-// of every search. The caller keeps the result in its CurrentQuakeDir.
+// remembered in this run) or the stored "QuakeDir" is taken while it holds a file
+// "quake.exe" or still is a Quake folder and no known place holds a more preferred edition
+// (the known places are not probed for the original registered game). Otherwise the known
+// places are probed, and when they hold no Quake better than the shareware the roots are
+// walked depth-first, never entering hidden folders or symbolic links, nor a folder already
+// entered under another path (a bind mount, a looping network folder). A registered Quake
+// wins over a shareware one found first. "QuakeDir" is stored at the end of every search.
+// The caller keeps the result in its CurrentQuakeDir.
 std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch& search, Feedback& ui);
+
+// Stores the folder the user named (--quake) as the remembered one, made absolute, when it
+// is a Quake folder. Returns why it was refused, or the empty text.
+std::string rememberQuakeFolder(const std::filesystem::path& settingsFile, const std::string& folder);
 
 // True when `folder` holds a file (or a link to one) named "quake.exe" in any case.
 bool holdsQuakeExe(const std::string& folder);

@@ -3,6 +3,7 @@
 #include "common/cdpath.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "launcher/core/pak_directory.h"
 #include "launcher/core/steam_libraries.h"
 
 #include <algorithm>
@@ -29,10 +30,14 @@ std::string asFolderText(const fs::path& folder) {
     return text;
 }
 
-// The re-release keeps everything in one pak0.pak beside its own launcher data.
-bool isRerelease(const fs::path& folder) {
-    return common::equalsIgnoringAsciiCase(folder.filename().string(), "rerelease") ||
-           isFile(common::findEntryNoCase(folder, "QuakeEX.kpf"));
+// The shareware's pak0 holds the first episode only; the re-release's holds the whole game,
+// with the file whose presence engines take for the registered game.
+bool holdsWholeGame(const fs::path& pak0) {
+    return pakHoldsAny(pak0, [](std::string_view name) {
+        return common::equalsIgnoringAsciiCase(name, "gfx/pop.lmp") ||
+               (name.size() > 8 && common::equalsIgnoringAsciiCase(name.substr(0, 6), "maps/e") &&
+                name[6] >= '2' && name[6] <= '4' && (name[7] == 'm' || name[7] == 'M'));
+    });
 }
 
 } // namespace
@@ -44,12 +49,26 @@ QuakeFolderContents inspectQuakeFolder(const fs::path& folder) {
     if (!isFolder(id1))
         return contents;
     contents.id1 = id1;
-    contents.pak0 = isFile(common::findEntryNoCase(id1, "pak0.pak"));
-    if (isFile(common::findEntryNoCase(id1, "pak1.pak")) || (contents.pak0 && isRerelease(folder)))
+    fs::path pak0 = common::findEntryNoCase(id1, "pak0.pak");
+    contents.pak0 = isFile(pak0);
+    if (isFile(common::findEntryNoCase(id1, "pak1.pak")))
         contents.edition = QuakeEdition::registered;
     else if (contents.pak0)
-        contents.edition = QuakeEdition::shareware;
+        contents.edition = holdsWholeGame(pak0) ? QuakeEdition::rerelease : QuakeEdition::shareware;
     return contents;
+}
+
+int preference(QuakeEdition edition) {
+    switch (edition) {
+    case QuakeEdition::shareware:
+        return 0;
+    case QuakeEdition::rerelease:
+        return 1;
+    case QuakeEdition::unknown:
+    case QuakeEdition::registered:
+        break;
+    }
+    return 2;
 }
 
 std::vector<fs::path> knownQuakePlaces(const UserPlaces& places) {
@@ -76,17 +95,17 @@ std::vector<fs::path> knownQuakePlaces(const UserPlaces& places) {
 }
 
 std::optional<FoundQuake> probeKnownPlaces(const UserPlaces& places) {
-    std::optional<FoundQuake> shareware;
+    const int mostPreferred = preference(QuakeEdition::registered);
+    std::optional<FoundQuake> best;
     for (const fs::path& place : knownQuakePlaces(places)) {
         QuakeFolderContents contents = inspectQuakeFolder(place);
-        if (!contents.qualifies())
+        if (!contents.qualifies() || (best && preference(contents.edition) <= preference(best->edition)))
             continue;
-        if (contents.edition != QuakeEdition::shareware)
-            return FoundQuake{asFolderText(place), contents.edition};
-        if (!shareware)
-            shareware = FoundQuake{asFolderText(place), contents.edition};
+        best = FoundQuake{asFolderText(place), contents.edition};
+        if (preference(best->edition) == mostPreferred)
+            break;
     }
-    return shareware;
+    return best;
 }
 
 bool isProtectedFolder(const fs::path& folder, const UserPlaces& places) {

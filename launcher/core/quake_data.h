@@ -9,11 +9,17 @@
 
 namespace launcher::core {
 
+// Told from the data, never from a folder's name.
 enum class QuakeEdition {
     unknown,    // a quake.exe folder without pak files in id1: taken as it is
-    shareware,  // id1/pak0.pak alone: add-on levels cannot be played
-    registered, // id1/pak1.pak, or the re-release
+    shareware,  // a pak0.pak without the later episodes: add-on levels cannot be played
+    rerelease,  // the whole game in one pak0.pak (the later episodes' maps, or gfx/pop.lmp)
+    registered, // the original: pak1.pak beside pak0.pak
 };
+
+// How much an edition is worth looking for: the original (every engine reads it) and a
+// quake.exe folder taken as it is, then the re-release, then the shareware.
+int preference(QuakeEdition edition);
 
 // What a folder holds of Quake. Names are matched without regard to case.
 struct QuakeFolderContents {
@@ -39,7 +45,7 @@ struct FoundQuake {
     QuakeEdition edition;
 };
 
-// The first registered Quake of the known places, else the first shareware one.
+// The known place of the most preferred edition, the first of those.
 std::optional<FoundQuake> probeKnownPlaces(const UserPlaces& places);
 
 // Folders the launcher must never change: inside a Steam library (Steam may undo or

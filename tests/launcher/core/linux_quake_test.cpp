@@ -7,6 +7,7 @@
 #include "common/files.h"
 #include "fixtures.h"
 #include "launcher/core/settings.h"
+#include "pak_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -65,11 +66,131 @@ TEST_F(LinuxQuakeTest, ARegisteredQuakeFoundByTheWalkWinsOverAKnownSharewareOne)
 
 TEST_F(LinuxQuakeTest, RememberedFolderStaysWhileItQualifies) {
     quakeData(home / "Quake", "id1", {"pak0.pak", "pak1.pak"});
-    quakeData(dir.path() / "mine", "id1", {"pak0.pak"});
+    quakeData(dir.path() / "mine", "id1", {"pak0.pak", "pak1.pak"});
     EXPECT_EQ(searchForQuake(dir.folder("mine"), {settings, {}, "", places}, ui), dir.folder("mine"));
     fs::remove(dir.path() / "mine/id1/pak0.pak");
     EXPECT_EQ(searchForQuake(dir.folder("mine"), {settings, {}, "", places}, ui),
               (home / "Quake").string() + "/");
+}
+
+// A remembered folder is looked for again when it is no Quake any more, or when the known
+// places now hold a better edition; else it is kept, without a walk.
+struct RecheckCase {
+    const char* what;
+    std::string remembered; // below the test's folder; "~" stands for the home
+    std::function<void(const fs::path& root, const fs::path& home)> change; // after it was found
+    std::string expected;
+};
+
+void PrintTo(const RecheckCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+struct RecheckTest : LinuxQuakeTest, ::testing::WithParamInterface<RecheckCase> {
+    static void pak(const fs::path& file, const std::vector<std::string>& names) {
+        writeFile(file, pakHolding(names));
+    }
+    std::string at(std::string text) const {
+        if (text.starts_with("~"))
+            return (home / text.substr(2)).string() + "/";
+        return dir.folder(text);
+    }
+};
+
+const std::string kSteamQuake = "~/.local/share/Steam/steamapps/common/Quake";
+
+TEST_P(RecheckTest, RememberedFolder) {
+    const RecheckCase& c = GetParam();
+    fs::create_directories(home);
+    fs::create_directories(dir.path() / "walked");
+    SettingsStore store = SettingsStore::open(settings);
+    store.writeString("Main", "QuakeDir", at(c.remembered));
+    store.release();
+    c.change(dir.path(), home);
+    // Once as the command line and the screens start (from the stored folder), once as a
+    // window that found it before (the folder of this run).
+    for (const std::string& current : {std::string(), at(c.remembered)}) {
+        ui = {};
+        EXPECT_EQ(searchForQuake(current, {settings, {dir.folder("walked")}, "", places}, ui),
+                  at(c.expected));
+        EXPECT_EQ(SettingsStore::open(settings).readString("Main", "QuakeDir"), at(c.expected));
+        EXPECT_EQ(ui.steps, 2); // no walk
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, RecheckTest,
+    ::testing::Values(
+        RecheckCase{"the re-release remembered, the original's Id1 back", kSteamQuake + "/rerelease",
+                    [](const fs::path&, const fs::path& home) {
+                        fs::path quake = home / ".local/share/Steam/steamapps/common/Quake";
+                        RecheckTest::pak(quake / "rerelease/id1/pak0.pak", kRereleasePak0);
+                        RecheckTest::pak(quake / "Id1/PAK0.PAK", kSharewarePak0);
+                        RecheckTest::pak(quake / "Id1/PAK1.PAK", kOriginalPak1);
+                    },
+                    kSteamQuake},
+        RecheckCase{"a shareware remembered, the registered game now in Steam", "~/quake",
+                    [](const fs::path&, const fs::path& home) {
+                        RecheckTest::pak(home / "quake/id1/pak0.pak", kSharewarePak0);
+                        fs::path quake = home / ".local/share/Steam/steamapps/common/Quake";
+                        RecheckTest::pak(quake / "rerelease/id1/pak0.pak", kRereleasePak0);
+                    },
+                    kSteamQuake + "/rerelease"},
+        RecheckCase{"a shareware remembered outside the known places, the re-release now in them",
+                    "games/quake",
+                    [](const fs::path& root, const fs::path& home) {
+                        RecheckTest::pak(root / "games/quake/id1/pak0.pak", kSharewarePak0);
+                        RecheckTest::pak(home / ".quakespasm/id1/pak0.pak", kRereleasePak0);
+                    },
+                    "~/.quakespasm"},
+        RecheckCase{"the remembered Steam Quake emptied, the re-release still there", kSteamQuake,
+                    [](const fs::path&, const fs::path& home) {
+                        fs::path quake = home / ".local/share/Steam/steamapps/common/Quake";
+                        RecheckTest::pak(quake / "rerelease/id1/pak0.pak", kRereleasePak0);
+                        fs::create_directories(quake / "Id1");
+                    },
+                    kSteamQuake + "/rerelease"},
+        RecheckCase{"the shareware remembered and nothing better: kept", "games/quake",
+                    [](const fs::path& root, const fs::path& home) {
+                        RecheckTest::pak(root / "games/quake/id1/pak0.pak", kSharewarePak0);
+                        RecheckTest::pak(home / "Quake/id1/pak0.pak", kSharewarePak0);
+                    },
+                    "games/quake"},
+        RecheckCase{"a registered folder of the user's kept over Steam's", "games/quake",
+                    [](const fs::path& root, const fs::path& home) {
+                        RecheckTest::pak(root / "games/quake/id1/pak0.pak", kSharewarePak0);
+                        RecheckTest::pak(root / "games/quake/id1/pak1.pak", kOriginalPak1);
+                        fs::path quake = home / ".local/share/Steam/steamapps/common/Quake";
+                        RecheckTest::pak(quake / "Id1/PAK0.PAK", kSharewarePak0);
+                        RecheckTest::pak(quake / "Id1/PAK1.PAK", kOriginalPak1);
+                    },
+                    "games/quake"},
+        RecheckCase{"a re-release of the user's kept beside another re-release", "games/quake",
+                    [](const fs::path& root, const fs::path& home) {
+                        RecheckTest::pak(root / "games/quake/id1/pak0.pak", kRereleasePak0);
+                        RecheckTest::pak(
+                            home / ".local/share/Steam/steamapps/common/Quake/rerelease/id1/pak0.pak",
+                            kRereleasePak0);
+                    },
+                    "games/quake"},
+        RecheckCase{"a quake.exe folder kept as it is", "dos/quake",
+                    [](const fs::path& root, const fs::path& home) {
+                        makeQuake(root / "dos/quake");
+                        RecheckTest::pak(home / "quake/id1/pak0.pak", kRereleasePak0);
+                    },
+                    "dos/quake"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(LinuxQuakeTest, AFolderNamedOnTheCommandLineIsRememberedWhenItIsAQuake) {
+    fs::create_directories(dir.path() / "notquake/id1");
+    const std::string before = rememberQuakeFolder(settings, (dir.path() / "notquake").string());
+    EXPECT_EQ(before,
+              "no Quake in " + dir.folder("notquake") + " (id1 with pak0.pak, or quake.exe beside id1)");
+    EXPECT_EQ(SettingsStore::open(settings).readString("Main", "QuakeDir"), "");
+    quakeData(dir.path() / "mine", "id1", {"pak0.pak", "pak1.pak"});
+    EXPECT_EQ(rememberQuakeFolder(settings, (dir.path() / "x/../mine").string()), "");
+    EXPECT_EQ(SettingsStore::open(settings).readString("Main", "QuakeDir"), dir.folder("mine"));
+    EXPECT_EQ(searchForQuake("", {settings, {}, "", places}, ui), dir.folder("mine"));
 }
 
 class LinuxInstallTest : public LinuxQuakeTest {

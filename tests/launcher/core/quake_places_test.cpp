@@ -7,6 +7,8 @@
 
 #include "common/files.h"
 #include "fixtures.h"
+#include "launcher/core/quake_setup.h"
+#include "pak_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,10 @@ struct Machine {
         fs::create_directories(folder / id1);
         for (const auto& pak : paks)
             writeFile(folder / id1 / pak, "PACK");
+    }
+    // A pak file holding the named files.
+    static void pak(const fs::path& file, const std::vector<std::string>& names) {
+        writeFile(file, pakHolding(names));
     }
     static void program(const fs::path& file, const std::string& bytes = "#!/bin/sh\n") {
         writeFile(file, bytes);
@@ -135,12 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"Steam re-release: lower-case names, but Steam's folder is never written",
                  [](Machine& m) {
                      fs::path quake = m.home(".local/share/Steam/steamapps/common/Quake");
-                     Machine::quakeData(quake / "rerelease", "id1", {"pak0.pak"});
+                     Machine::pak(quake / "rerelease/id1/pak0.pak", kRereleasePak0);
                      m.onPath("ironwail");
                  },
                  "",
                  "$R/home/.local/share/Steam/steamapps/common/Quake/rerelease/",
-                 QuakeEdition::registered,
+                 QuakeEdition::rerelease,
                  "ironwail",
                  GameLayout::Place::userFolder,
                  "$R/home/.ironwail/grimvale",
@@ -265,8 +271,8 @@ TEST(QuakeFolders, WhatQualifies) {
         {{"quake.exe", "id1/"}, true, QuakeEdition::unknown},
         {{"id1/pak1.pak"}, false, QuakeEdition::registered}, // no pak0: not a Quake folder
         {{"quake.exe"}, false, QuakeEdition::unknown},
-        {{"id1/pak0.pak/"}, false, QuakeEdition::unknown}, // a folder named like a pak
-        {{"QuakeEX.kpf", "id1/pak0.pak"}, true, QuakeEdition::registered},
+        {{"id1/pak0.pak/"}, false, QuakeEdition::unknown},                // a folder named like a pak
+        {{"QuakeEX.kpf", "id1/pak0.pak"}, true, QuakeEdition::shareware}, // a name proves nothing
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -282,6 +288,107 @@ TEST(QuakeFolders, WhatQualifies) {
         EXPECT_EQ(contents.edition, c.edition) << folder;
     }
 }
+
+// Steam's Quake folder (and others) as players have it: the edition is read from the paks,
+// and where the original and the re-release are both there the original is taken.
+struct EditionCase {
+    const char* what;
+    std::function<void(const fs::path& steamQuake, Machine&)> build;
+    std::string folder; // "$S" stands for Steam's Quake folder, "$R" for the machine's root
+    QuakeEdition edition;
+};
+
+void PrintTo(const EditionCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class QuakeEditions : public ::testing::TestWithParam<EditionCase> {};
+
+TEST_P(QuakeEditions, ToldFromTheData) {
+    const EditionCase& c = GetParam();
+    Machine m;
+    const fs::path steamQuake = m.home(".local/share/Steam/steamapps/common/Quake");
+    fs::create_directories(steamQuake);
+    c.build(steamQuake, m);
+    m.onPath("quakespasm");
+    std::string expected = c.folder;
+    if (expected.starts_with("$S"))
+        expected.replace(0, 2, steamQuake.string());
+    expected = expand(expected, m.dir.path());
+
+    std::optional<FoundQuake> found = probeKnownPlaces(m.places);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->folder, expected);
+    EXPECT_EQ(found->edition, c.edition);
+    // The folder text as remembered (ending in "/"), as the screens and commands judge it.
+    EXPECT_EQ(inspectQuakeFolder(found->folder).edition, c.edition);
+    std::optional<QuakeSetup> setup =
+        resolveQuakeSetup(found->folder, m.dir.path() / "Grimvale.ini", m.places);
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->edition, c.edition);
+    EXPECT_EQ(engineStatus(setup) == kSharewareNotice, c.edition == QuakeEdition::shareware)
+        << engineStatus(setup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steam, QuakeEditions,
+    ::testing::Values(
+        EditionCase{"the original registered",
+                    [](const fs::path& q, Machine&) {
+                        Machine::pak(q / "Id1/PAK0.PAK", kSharewarePak0);
+                        Machine::pak(q / "Id1/PAK1.PAK", kOriginalPak1);
+                    },
+                    "$S/", QuakeEdition::registered},
+        EditionCase{"the shareware only",
+                    [](const fs::path& q, Machine&) { Machine::pak(q / "Id1/PAK0.PAK", kSharewarePak0); },
+                    "$S/", QuakeEdition::shareware},
+        EditionCase{
+            "the re-release only, its launcher's data gone",
+            [](const fs::path& q, Machine&) { Machine::pak(q / "rerelease/id1/pak0.pak", kRereleasePak0); },
+            "$S/rerelease/", QuakeEdition::rerelease},
+        EditionCase{"the re-release only, with its launcher's data",
+                    [](const fs::path& q, Machine&) {
+                        Machine::pak(q / "rerelease/id1/pak0.pak", kRereleasePak0);
+                        writeFile(q / "rerelease/QuakeEX.kpf", "PK");
+                    },
+                    "$S/rerelease/", QuakeEdition::rerelease},
+        EditionCase{"both: the original's Id1, which every engine reads",
+                    [](const fs::path& q, Machine&) {
+                        Machine::pak(q / "Id1/PAK0.PAK", kSharewarePak0);
+                        Machine::pak(q / "Id1/PAK1.PAK", kOriginalPak1);
+                        Machine::pak(q / "rerelease/id1/pak0.pak", kRereleasePak0);
+                    },
+                    "$S/", QuakeEdition::registered},
+        EditionCase{"the original's shareware beside the re-release",
+                    [](const fs::path& q, Machine&) {
+                        Machine::pak(q / "Id1/PAK0.PAK", kSharewarePak0);
+                        Machine::pak(q / "rerelease/id1/pak0.pak", kRereleasePak0);
+                    },
+                    "$S/rerelease/", QuakeEdition::rerelease},
+        EditionCase{"a re-release folder holding shareware-like data",
+                    [](const fs::path& q, Machine&) {
+                        Machine::pak(q / "rerelease/id1/pak0.pak", kSharewarePak0);
+                        writeFile(q / "rerelease/QuakeEX.kpf", "PK");
+                    },
+                    "$S/rerelease/", QuakeEdition::shareware},
+        EditionCase{"a re-release whose pak0 is damaged",
+                    [](const fs::path& q, Machine&) { writeFile(q / "rerelease/id1/pak0.pak", "PACK"); },
+                    "$S/rerelease/", QuakeEdition::shareware},
+        EditionCase{
+            "the re-release's data copied to a folder of any name",
+            [](const fs::path&, Machine& m) { Machine::pak(m.home("quake/id1/pak0.pak"), kRereleasePak0); },
+            "$R/home/quake/", QuakeEdition::rerelease},
+        EditionCase{"a re-release in a second library wins over an earlier shareware",
+                    [](const fs::path& q, Machine& m) {
+                        fs::remove_all(q);
+                        Machine::pak(m.home(".local/share/Steam/steamapps/common/Quake/Id1/PAK0.PAK"),
+                                     kSharewarePak0);
+                        Machine::pak(m.steamLibrary("games/Steam") /
+                                         "steamapps/common/Quake/rerelease/id1/pak0.pak",
+                                     kRereleasePak0);
+                    },
+                    "$R/games/Steam/steamapps/common/Quake/rerelease/", QuakeEdition::rerelease}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 TEST(QuakeFolders, ProtectedFolders) {
     UserPlaces places{"/home/p", "/home/p/.local/share", "/sysroot", ""};
