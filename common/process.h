@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace common {
@@ -31,5 +34,35 @@ LaunchRequest resolveLauncher(const LaunchRequest& request);
 
 // Starts the program detached (it outlives us; we never wait for it).
 LaunchResult startDetached(const LaunchRequest& request);
+
+// A program started in a session of its own, so that it outlives us as a detached one does,
+// whose standard output and error go to an unnamed file in the temporary folder: nothing
+// blocks when nobody reads them, and what it printed stays readable while we hold it.
+class WatchedProgram {
+  public:
+    WatchedProgram(pid_t pid, int outputFile) : pid_(pid), output_(outputFile) {}
+    // Lets the program go on alone; it is reaped in the background when it ends.
+    ~WatchedProgram();
+    WatchedProgram(const WatchedProgram&) = delete;
+    WatchedProgram& operator=(const WatchedProgram&) = delete;
+
+    // Its exit status once it has ended (128 + the signal that ended it); nothing while it runs.
+    std::optional<int> exitStatus();
+    // The last `limit` bytes it wrote.
+    std::string outputTail(size_t limit) const;
+
+  private:
+    pid_t pid_;
+    int output_;
+    std::optional<int> status_;
+};
+
+struct WatchedStart {
+    std::unique_ptr<WatchedProgram> program; // null when it did not start
+    std::string error;                       // why, for the user
+};
+
+// Starts the program as startDetached does, its output kept.
+WatchedStart startWatched(const LaunchRequest& request);
 
 } // namespace common

@@ -7,7 +7,7 @@ namespace common::programs {
 namespace {
 
 constexpr std::array<OptionSpec, 9> kLauncherOptions = {{
-    {"cd", 0, "DIR", "the CD's folder, when not found by itself"},
+    {"cd", 0, "DIR", "the CD's folder (refused when it is not the CD; else searched for)"},
     {"quake", 0, "DIR", "the Quake folder to use (else searched for)"},
     {"list", 'l', {}, "list the levels: title, installed or available, map name"},
     {"install", 'i', {}, "install the levels whose titles follow"},
@@ -57,12 +57,13 @@ const ProgramInfo& launcher() {
         "grimvale",
         "[OPTION]... [TITLE]...",
         "Installs the Grimvale levels into a Quake folder and starts Quake on them.\n"
-        "Without a level command it opens its window. It finds the CD in the current\n"
-        "folder, --cd, the folder used last, or the media below GRIMVALE_MEDIA_ROOTS\n"
-        "(colon-separated; /media/$USER, /run/media/$USER, /media, /mnt, /cdrom), and\n"
-        "Quake below the folders in GRIMVALE_QUAKE_ROOTS or in the usual places.\n"
-        "Level commands need no display; they end with 0 when done, 1 on failure and\n"
-        "2 on a wrong command line.\n",
+        "Without a level command it opens its window. It takes the CD from --cd, else\n"
+        "finds it in the current folder, the folder used last, or the media below\n"
+        "GRIMVALE_MEDIA_ROOTS (colon-separated; /media/$USER, /run/media/$USER, /media,\n"
+        "/mnt, /cdrom), and Quake below the folders in GRIMVALE_QUAKE_ROOTS or in the\n"
+        "usual places. Level commands need no display; they end with 0 when done, 1 on\n"
+        "failure (--play: also when the engine ends with an error at once) and 2 on a\n"
+        "wrong command line.\n",
         kLauncherOptions,
         false,
         checkLauncherArguments};

@@ -20,6 +20,6 @@ int main(int argc, char** argv) {
     auto fonts = launcher::platform::startFontWarmup();
     launcher::app::Application app(argc, argv);
     if (!launcher::app::enterCdOrAsk(command.cdFolder, launcher::core::SettingsStore::defaultFile()))
-        return 0;
+        return command.cdFolder.empty() ? 0 : 1; // quitting after a refused --cd is a failure
     return launcher::app::runLauncher(app);
 }

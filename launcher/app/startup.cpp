@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <utility>
 
@@ -137,9 +138,14 @@ std::vector<PicturePrefetch::Request> startupPictures() {
 }
 
 bool enterCdOrAsk(const std::filesystem::path& option, const std::filesystem::path& settingsFile) {
-    std::filesystem::path cd = findCdFolder(option, settingsFile);
+    const CdLookup found = findCdFolder(option, settingsFile);
+    std::filesystem::path cd = found.folder;
     if (cd.empty()) {
         CdChooser chooser(holdsCd);
+        if (!found.refusal.empty()) {
+            std::cerr << "grimvale: " << found.refusal << "\n";
+            chooser.showRefusal(found.refusal);
+        }
         if (chooser.exec() != QDialog::Accepted)
             return false;
         cd = chooser.folder();

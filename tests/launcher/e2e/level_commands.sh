@@ -52,6 +52,13 @@ run 1 --install "Harow Mill"
 run 2 --install
 [ "$(printf '%s\n' "$ERR" | wc -l)" = 1 ] && [[ $ERR == grimvale:* ]] || e2e_fail "usage mistake: $ERR"
 run 2 --list --install Workings
+# A folder named with --cd is the CD or refused, never swapped for the current one.
+mkdir -p "$E2E_TMP/not-the-cd"
+for folder in "$E2E_TMP/no/such/folder" "$E2E_TMP/cd/levels.csv" "$E2E_TMP/not-the-cd"; do
+    run 1 --cd "$folder" --list
+    [ "$(printf '%s\n' "$ERR" | wc -l)" = 1 ] && [[ $ERR == "grimvale: --cd $folder: "* ]] && [ -z "$OUT" ] ||
+        e2e_fail "--cd $folder: $ERR"
+done
 
 run 0 --uninstall-all
 [ ! -e "$quake/Grimvale/maps/gv1.bsp" ] && [ ! -e "$quake/Grimvale/maps/gv3.bsp" ] || e2e_fail "maps left"
