@@ -117,6 +117,8 @@ void RunScreen::onShow() {
     noLevelsLabel_->setVisible(levelList_->count() == 0);
     if (!context().quakeDir.empty())
         showEngine(context().quakeDir);
+    else
+        showChosenEngine();
 }
 
 void RunScreen::runSelected() {
@@ -139,6 +141,18 @@ void RunScreen::showEngine(const std::string& quakeDir) {
     auto setup = core::resolveQuakeSetup(quakeDir, core::SettingsStore::defaultFile(),
                                          core::UserPlaces::fromEnvironment());
     feedback_->setStatus("Ready \x97 " + core::engineStatus(setup)); // an em dash in Windows-1252
+}
+
+// Before this run has found Quake, an engine the user chose (GRIMVALE_ENGINE, --engine) is
+// already known: it is the one that will start, whatever the folder.
+void RunScreen::showChosenEngine() {
+    const std::string choice =
+        core::userEngineChoice(core::storedEngineChoice(core::SettingsStore::defaultFile()));
+    if (choice.empty())
+        return;
+    if (std::optional<core::Engine> engine =
+            core::engineFromChoice(choice, core::UserPlaces::fromEnvironment()))
+        feedback_->setStatus("Ready \x97 " + engine->name);
 }
 
 void RunScreen::runQuake(const std::string& title, const std::vector<std::string>& extraArguments) {

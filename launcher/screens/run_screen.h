@@ -48,6 +48,7 @@ class RunScreen : public Screen {
     void onShow();
     void runSelected();
     void showEngine(const std::string& quakeDir);
+    void showChosenEngine();
     void checkEngine();
 
     QLabel* noLevelsLabel_ = nullptr; // "NO LEVELS INSTALLED"

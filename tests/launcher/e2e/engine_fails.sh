@@ -10,7 +10,7 @@ engine=$E2E_TMP/engine/quakespasm
 rm -rf "$E2E_TMP/dosquake"
 cd "$E2E_TMP/cd"
 export GRIMVALE_ENGINE=$engine
-"$BIN/grimvale" --quake "$quake" --install Gatehouse >/dev/null 2>&1 || e2e_fail "install"
+"$BIN/grimvale" --quake "$quake" --install Gatehouse >/dev/null 2>"$E2E_TMP/err" || e2e_fail "install: $(cat "$E2E_TMP/err")"
 # The stand-in engine records its start, then fails.
 cp "$engine" "$E2E_TMP/recording-engine"
 cat >>"$engine" <<'SCRIPT'

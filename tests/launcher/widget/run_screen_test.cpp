@@ -104,15 +104,30 @@ TEST_F(RunScreenTest, TheStatusLineNamesTheEngineThatWillStart) {
     EXPECT_EQ(run->statusLine()->text(), QString::fromUtf8("Ready \u2014 quake.exe"));
 }
 
+// The engine a user chose starts whatever the Quake folder, so it is named before this run
+// has looked for Quake; without a choice the screen waits for the search.
 TEST_F(RunScreenTest, AnEngineChosenInTheEnvironmentIsNamedLikeAnyOther) {
     const fs::path engine = quake.parent_path() / "engines" / "quakespasm";
     fs::create_directories(engine.parent_path());
     std::ofstream(engine) << "#!/bin/sh\n";
     fs::permissions(engine, fs::perms::owner_all);
-    ::setenv("GRIMVALE_ENGINE", engine.c_str(), 1);
-    run->show();
-    ::unsetenv("GRIMVALE_ENGINE");
-    EXPECT_EQ(run->statusLine()->text(), QString::fromUtf8("Ready \u2014 quakespasm"));
+    context.quakeDir.clear();
+    struct Case {
+        const char* environment;
+        const char* status;
+    };
+    const Case cases[] = {
+        {engine.c_str(), "Ready \u2014 quakespasm"},
+        {nullptr, "Ready"},
+    };
+    for (const Case& c : cases) {
+        if (c.environment)
+            ::setenv("GRIMVALE_ENGINE", c.environment, 1);
+        auto screen = std::make_unique<RunScreen>(context);
+        screen->show();
+        ::unsetenv("GRIMVALE_ENGINE");
+        EXPECT_EQ(screen->statusLine()->text(), QString::fromUtf8(c.status)) << (c.environment ? c.environment : "no choice");
+    }
 }
 
 TEST_F(RunScreenTest, AQuakeThatCannotStartIsReported) {
