@@ -156,6 +156,9 @@ void RunScreen::showChosenEngine() {
 }
 
 void RunScreen::runQuake(const std::string& title, const std::vector<std::string>& extraArguments) {
+    engineWatch_.reset(); // a start before the last one was judged: only the new one matters
+    engineTimer_->stop();
+    status_->setToolTip({});
     const std::string quakeDir = searchForQuake();
     if (quakeDir.empty())
         return;
