@@ -3,6 +3,8 @@
 #include "common/cd_finder.h"
 #include "launcher/core/settings.h"
 
+#include <cstdlib>
+
 namespace fs = std::filesystem;
 
 namespace launcher::app {
@@ -36,6 +38,13 @@ CdLookup findCdFolder(const fs::path& option, const fs::path& settingsFile) {
     common::CdSearch search{
         fs::current_path(ec), {}, rememberedCdFolder(settingsFile), common::defaultMediaRoots()};
     return {common::findCdFolder(search, common::kGrimvaleCd), {}};
+}
+
+bool displayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
 }
 
 bool holdsCd(const fs::path& folder) {

@@ -14,6 +14,9 @@ struct CdLookup {
 };
 CdLookup findCdFolder(const std::filesystem::path& option, const std::filesystem::path& settingsFile);
 
+// Whether the environment names a display (X, Wayland, or a Qt platform) where the chooser can ask.
+bool displayNamed();
+
 // Whether a folder the user chose is the CD.
 bool holdsCd(const std::filesystem::path& folder);
 

@@ -24,7 +24,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <utility>
 
@@ -137,15 +136,12 @@ std::vector<PicturePrefetch::Request> startupPictures() {
     return requests;
 }
 
-bool enterCdOrAsk(const std::filesystem::path& option, const std::filesystem::path& settingsFile) {
-    const CdLookup found = findCdFolder(option, settingsFile);
+bool enterCdOrAsk(const CdLookup& found, const std::filesystem::path& settingsFile) {
     std::filesystem::path cd = found.folder;
     if (cd.empty()) {
         CdChooser chooser(holdsCd);
-        if (!found.refusal.empty()) {
-            std::cerr << "grimvale: " << found.refusal << "\n";
+        if (!found.refusal.empty())
             chooser.showRefusal(found.refusal);
-        }
         if (chooser.exec() != QDialog::Accepted)
             return false;
         cd = chooser.folder();

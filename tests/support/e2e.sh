@@ -1,5 +1,5 @@
 # Shared helpers for end-to-end scripts: source it, then call e2e_setup.
-# Needs DISPLAY (ctest runs under xvfb-run), xdotool and ImageMagick.
+# Needs DISPLAY (ctest runs under xvfb-run), xdotool and ImageMagick (and tesseract to read text).
 
 e2e_setup() {
     BIN=$1

@@ -59,6 +59,10 @@ for folder in "$E2E_TMP/no/such/folder" "$E2E_TMP/cd/levels.csv" "$E2E_TMP/not-t
     [ "$(printf '%s\n' "$ERR" | wc -l)" = 1 ] && [[ $ERR == "grimvale: --cd $folder: "* ]] && [ -z "$OUT" ] ||
         e2e_fail "--cd $folder: $ERR"
 done
+# Without a level command, and no display to ask on: the same line, and 1.
+run 1 --cd "$E2E_TMP/not-the-cd"
+[ "$ERR" = "grimvale: --cd $E2E_TMP/not-the-cd: no levels.csv in it (it is not the Grimvale CD)" ] ||
+    e2e_fail "--cd without a display: $ERR"
 
 run 0 --uninstall-all
 [ ! -e "$quake/Grimvale/maps/gv1.bsp" ] && [ ! -e "$quake/Grimvale/maps/gv3.bsp" ] || e2e_fail "maps left"
