@@ -126,7 +126,8 @@ TEST_F(RunScreenTest, AnEngineChosenInTheEnvironmentIsNamedLikeAnyOther) {
         auto screen = std::make_unique<RunScreen>(context);
         screen->show();
         ::unsetenv("GRIMVALE_ENGINE");
-        EXPECT_EQ(screen->statusLine()->text(), QString::fromUtf8(c.status)) << (c.environment ? c.environment : "no choice");
+        EXPECT_EQ(screen->statusLine()->text(), QString::fromUtf8(c.status))
+            << (c.environment ? c.environment : "no choice");
     }
 }
 
