@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -97,58 +97,7 @@ LaunchResult startDetached(const LaunchRequest& request) {
     return {true, {}};
 }
 
-WatchedProgram::~WatchedProgram() {
-    if (output_ >= 0)
-        ::close(output_);
-    if (!status_) {
-        // A child that ends unwaited for stays a zombie while we run.
-        std::thread([pid = pid_] {
-            int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    }
-}
-
-std::optional<int> WatchedProgram::exitStatus() {
-    if (status_)
-        return status_;
-    int status = 0;
-    pid_t ended = ::waitpid(pid_, &status, WNOHANG);
-    if (ended == pid_)
-        status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-    else if (ended < 0 && errno == ECHILD)
-        status_ = 0; // reaped by someone else: nothing more can be known
-    return status_;
-}
-
-std::string WatchedProgram::outputTail(size_t limit) const {
-    struct stat info {};
-    if (output_ < 0 || ::fstat(output_, &info) != 0)
-        return {};
-    const auto size = static_cast<size_t>(info.st_size);
-    const size_t start = size > limit ? size - limit : 0;
-    std::string bytes(size - start, '\0');
-    ssize_t got = ::pread(output_, bytes.data(), bytes.size(), static_cast<off_t>(start));
-    bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    return bytes;
-}
-
 namespace {
-
-// An unnamed file only we and the program hold: nothing is left behind, whoever ends first.
-int unnamedTemporaryFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string folder = tmp && *tmp ? tmp : "/tmp";
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        return fd;
-    std::string pattern = folder + "/grimvale-engine-XXXXXX"; // a file system without O_TMPFILE
-    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0)
-        ::unlink(pattern.c_str());
-    return fd;
-}
 
 // posix_spawn's settings, released however the start ends.
 struct SpawnSettings {
@@ -157,6 +106,15 @@ struct SpawnSettings {
     SpawnSettings() {
         ::posix_spawn_file_actions_init(&actions);
         ::posix_spawnattr_init(&attributes);
+        // Its own session: the terminal's hang-up and Ctrl+C are ours, not the program's.
+        sigset_t none, reset;
+        sigemptyset(&none);
+        sigemptyset(&reset);
+        sigaddset(&reset, SIGPIPE);
+        ::posix_spawnattr_setsigmask(&attributes, &none);
+        ::posix_spawnattr_setsigdefault(&attributes, &reset);
+        ::posix_spawnattr_setflags(&attributes,
+                                   POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     }
     ~SpawnSettings() {
         ::posix_spawn_file_actions_destroy(&actions);
@@ -164,46 +122,120 @@ struct SpawnSettings {
     }
     SpawnSettings(const SpawnSettings&) = delete;
     SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+    int spawn(pid_t& pid, const std::filesystem::path& program, std::vector<std::string> words) {
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        return ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    }
 };
 
+// Drains the pipe into /dev/null for as long as anyone writes into it.
+bool handOnToDrain(int pipe) {
+    SpawnSettings drain;
+    ::posix_spawn_file_actions_adddup2(&drain.actions, pipe, 0);
+    ::posix_spawn_file_actions_addopen(&drain.actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (drain.spawn(pid, "/bin/cat", {"cat"}) != 0)
+        return false;
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
 } // namespace
+
+WatchedProgram::~WatchedProgram() {
+    int unread = output_;
+    if (output_ >= 0 && handOnToDrain(output_)) {
+        ::close(output_);
+        unread = -1;
+    }
+    const pid_t unwaited = status_ ? -1 : pid_;
+    if (unread < 0 && unwaited < 0)
+        return;
+    // A child that ends unwaited for stays a zombie while we run; a pipe nobody drains
+    // would hold it up, so without `cat` we drain it for as long as we run.
+    std::thread([unwaited, unread] {
+        if (unread >= 0) {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t got = ::read(unread, buffer, sizeof buffer);
+                if (got <= 0 && !(got < 0 && errno == EINTR))
+                    break;
+            }
+            ::close(unread);
+        }
+        int status = 0;
+        while (unwaited > 0 && ::waitpid(unwaited, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+void WatchedProgram::readOutput() {
+    char buffer[64 * 1024];
+    while (output_ >= 0) {
+        pollfd ready{output_, POLLIN, 0};
+        if (::poll(&ready, 1, 0) <= 0)
+            return;
+        const ssize_t got = ::read(output_, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) { // every writer has closed it
+            ::close(output_);
+            output_ = -1;
+            return;
+        }
+        kept_.append(buffer, static_cast<size_t>(got));
+        if (kept_.size() > kKeptOutput)
+            kept_.erase(0, kept_.size() - kKeptOutput);
+    }
+}
+
+std::optional<int> WatchedProgram::exitStatus() {
+    readOutput();
+    if (status_)
+        return status_;
+    int status = 0;
+    pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+    if (ended == pid_)
+        status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    else if (ended < 0 && errno == ECHILD)
+        status_ = 0; // reaped by someone else: nothing more can be known
+    if (status_)
+        readOutput(); // what it wrote last
+    return status_;
+}
 
 WatchedStart startWatched(const LaunchRequest& request) {
     LaunchRequest actual = resolveLauncher(request);
     if (std::string why = whyNotStartable(actual); !why.empty())
         return {nullptr, why};
-    const int output = unnamedTemporaryFile();
-    if (output < 0)
-        return {nullptr, std::string("no temporary file for its output: ") + std::strerror(errno)};
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return {nullptr, std::string("no pipe for its output: ") + std::strerror(errno)};
+    ::fcntl(pipe[0], F_SETPIPE_SZ, 1024 * 1024); // room for a burst between two looks; a smaller one is fine
     SpawnSettings spawn;
     ::posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0);
-    ::posix_spawn_file_actions_adddup2(&spawn.actions, output, 1);
-    ::posix_spawn_file_actions_adddup2(&spawn.actions, output, 2);
+    ::posix_spawn_file_actions_adddup2(&spawn.actions, pipe[1], 1);
+    ::posix_spawn_file_actions_adddup2(&spawn.actions, pipe[1], 2);
     if (!actual.workingFolder.empty())
         ::posix_spawn_file_actions_addchdir_np(&spawn.actions, actual.workingFolder.c_str());
-    // Its own session: the terminal's hang-up and Ctrl+C are ours, not the engine's.
-    sigset_t none, reset;
-    sigemptyset(&none);
-    sigemptyset(&reset);
-    sigaddset(&reset, SIGPIPE);
-    ::posix_spawnattr_setsigmask(&spawn.attributes, &none);
-    ::posix_spawnattr_setsigdefault(&spawn.attributes, &reset);
-    ::posix_spawnattr_setflags(&spawn.attributes,
-                               POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::vector<std::string> words{actual.program.string()};
     words.insert(words.end(), actual.arguments.begin(), actual.arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (int error = ::posix_spawn(&pid, actual.program.c_str(), &spawn.actions, &spawn.attributes,
-                                  argv.data(), environ);
-        error != 0) {
-        ::close(output);
+    const int error = spawn.spawn(pid, actual.program, std::move(words));
+    ::close(pipe[1]);
+    if (error != 0) {
+        ::close(pipe[0]);
         return {nullptr, std::strerror(error)};
     }
-    return {std::make_unique<WatchedProgram>(pid, output), {}};
+    return {std::make_unique<WatchedProgram>(pid, pipe[0]), {}};
 }
 
 } // namespace common

@@ -36,25 +36,33 @@ LaunchRequest resolveLauncher(const LaunchRequest& request);
 LaunchResult startDetached(const LaunchRequest& request);
 
 // A program started in a session of its own, so that it outlives us as a detached one does,
-// whose standard output and error go to an unnamed file in the temporary folder: nothing
-// blocks when nobody reads them, and what it printed stays readable while we hold it.
+// whose standard output and error come to us through a pipe: we keep the last part of
+// what it printed while we watch it, and when we let it go a `cat` of its own session
+// drains the pipe into /dev/null, so that it never blocks on a full pipe nor dies writing
+// into a closed one, whenever we end.
 class WatchedProgram {
   public:
-    WatchedProgram(pid_t pid, int outputFile) : pid_(pid), output_(outputFile) {}
+    static constexpr size_t kKeptOutput = 64 * 1024; // the last bytes kept
+
+    WatchedProgram(pid_t pid, int outputPipe) : pid_(pid), output_(outputPipe) {}
     // Lets the program go on alone; it is reaped in the background when it ends.
     ~WatchedProgram();
     WatchedProgram(const WatchedProgram&) = delete;
     WatchedProgram& operator=(const WatchedProgram&) = delete;
 
-    // Its exit status once it has ended (128 + the signal that ended it); nothing while it runs.
+    // Its exit status once it has ended (128 + the signal that ended it); nothing while it
+    // runs. Reads what it printed so far, so ask often while watching.
     std::optional<int> exitStatus();
-    // The last `limit` bytes it wrote.
-    std::string outputTail(size_t limit) const;
+    // The last kKeptOutput bytes read from it.
+    const std::string& output() const { return kept_; }
 
   private:
+    void readOutput();
+
     pid_t pid_;
     int output_;
     std::optional<int> status_;
+    std::string kept_;
 };
 
 struct WatchedStart {
@@ -62,7 +70,7 @@ struct WatchedStart {
     std::string error;                       // why, for the user
 };
 
-// Starts the program as startDetached does, its output kept.
+// Starts the program as startDetached does, its output watched.
 WatchedStart startWatched(const LaunchRequest& request);
 
 } // namespace common

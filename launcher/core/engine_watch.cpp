@@ -67,7 +67,7 @@ std::optional<EngineVerdict> EngineWatch::check() {
         return verdict_ = EngineVerdict{};
     if (std::optional<int> status = program_->exitStatus()) {
         if (*status != 0)
-            verdict_ = EngineVerdict{true, engineErrorLine(program_->outputTail(kEngineOutputTail), *status)};
+            verdict_ = EngineVerdict{true, engineErrorLine(program_->output(), *status)};
         else
             verdict_ = EngineVerdict{};
     } else if (Clock::now() >= end_) {

@@ -15,9 +15,6 @@ namespace launcher::core {
 // got past loading and is let go.
 inline constexpr std::chrono::milliseconds kEngineWatchTime{3000};
 
-// How much of the end of its output is read for the error line.
-inline constexpr size_t kEngineOutputTail = 64 * 1024;
-
 // Why an engine ended, as one line of UTF-8 text: the last line of its output that holds
 // more than blanks, with escape sequences dropped and other control characters made blanks,
 // at most a status line's worth; when it printed nothing, its exit status.

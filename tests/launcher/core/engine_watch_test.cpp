@@ -79,16 +79,22 @@ TEST_F(EngineWatchTest, TellsAnEarlyFailureFromAGoodStart) {
 }
 
 // An engine still running when the watch ends goes on, in a session of its own: the
-// launcher's end or its terminal's hang-up does not end it.
+// launcher's end or its terminal's hang-up does not end it, and what it prints afterwards,
+// however much, neither holds it up nor breaks its output.
 TEST_F(EngineWatchTest, AnEngineRunningPastTheWatchIsLetGo) {
-    common::WatchedStart started =
-        start("echo $$ > pid.tmp; mv pid.tmp pid\necho 'Playing'\nexec sleep 60\n");
+    common::WatchedStart started = start(
+        "set -e\necho $$ > pid.tmp; mv pid.tmp pid\necho 'Playing'\nwhile [ ! -e go ]; do sleep 0.1; done\n"
+        "head -c 3000000 /dev/zero | tr '\\0' x\ntouch printed\nexec sleep 60\n");
     ASSERT_TRUE(started.program) << started.error;
-    EngineWatch watch(std::move(started.program));
+    auto watch = std::make_unique<EngineWatch>(std::move(started.program));
     const pid_t engine = enginePid();
-    EXPECT_FALSE(watch.check()) << "a verdict before the watch ended";
-    const EngineVerdict verdict = watch.wait();
-    EXPECT_FALSE(verdict.failed);
+    EXPECT_FALSE(watch->check()) << "a verdict before the watch ended";
+    EXPECT_FALSE(watch->wait().failed);
+    watch.reset();
+    writeFile(dir.path() / "go", "");
+    for (int i = 0; i < 600 && !fs::exists(dir.path() / "printed"); ++i)
+        ::usleep(50000);
+    EXPECT_TRUE(fs::exists(dir.path() / "printed")) << "the engine was held up or cut off writing";
     EXPECT_EQ(::kill(engine, 0), 0) << "the engine did not outlive the watch";
     EXPECT_EQ(::getsid(engine), engine);
     ::kill(engine, SIGTERM);
