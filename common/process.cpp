@@ -179,7 +179,8 @@ WatchedProgram::~WatchedProgram() {
 
 void WatchedProgram::readOutput() {
     char buffer[64 * 1024];
-    while (output_ >= 0) {
+    // A bounded amount at a time: a program that never stops printing must not hold the caller.
+    for (int reads = 0; output_ >= 0 && reads < 16; ++reads) {
         pollfd ready{output_, POLLIN, 0};
         if (::poll(&ready, 1, 0) <= 0)
             return;
