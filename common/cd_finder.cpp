@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,26 @@ bool holdsDataFiles(const fs::path& folder, std::span<const std::string_view> da
         std::error_code fileEc;
         return fs::is_regular_file(resolveCdPath(name, folder), fileEc);
     });
+}
+
+std::string whyNotDataFolder(const fs::path& folder, std::span<const std::string_view> dataNames) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (status.type() == fs::file_type::not_found)
+        return "no such folder";
+    if (ec)
+        return "cannot be read (" + ec.message() + ")";
+    if (!fs::is_directory(status))
+        return "not a folder";
+    fs::directory_iterator listing(folder, ec); // the names are matched by listing it
+    if (ec)
+        return "cannot be read (" + ec.message() + ")";
+    for (std::string_view name : dataNames) {
+        std::error_code fileEc;
+        if (!fs::is_regular_file(resolveCdPath(name, folder), fileEc))
+            return "no " + std::string(name) + " in it";
+    }
+    return {};
 }
 
 fs::path findCdFolder(const CdSearch& search, const CdMarks& marks) {

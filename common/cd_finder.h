@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,11 @@ std::vector<std::filesystem::path> defaultMediaRoots();
 // True when every data name (as the CD writes it, "images\fmain.bmp") names a file
 // below `folder`, matched without regard to case.
 bool holdsDataFiles(const std::filesystem::path& folder, std::span<const std::string_view> dataNames);
+
+// Why a folder the user named does not hold the data names: "no such folder", "not a
+// folder", "cannot be read (…)", or the first name it lacks; empty when it holds them all.
+std::string whyNotDataFolder(const std::filesystem::path& folder,
+                             std::span<const std::string_view> dataNames);
 
 // The places a CD may be, in the order they are tried; empty paths are skipped.
 struct CdSearch {

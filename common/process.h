@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace common {
@@ -31,5 +34,43 @@ LaunchRequest resolveLauncher(const LaunchRequest& request);
 
 // Starts the program detached (it outlives us; we never wait for it).
 LaunchResult startDetached(const LaunchRequest& request);
+
+// A program started in a session of its own, so that it outlives us as a detached one does,
+// whose standard output and error come to us through a pipe: we keep the last part of
+// what it printed while we watch it, and when we let it go a `cat` of its own session
+// drains the pipe into /dev/null, so that it never blocks on a full pipe nor dies writing
+// into a closed one, whenever we end.
+class WatchedProgram {
+  public:
+    static constexpr size_t kKeptOutput = 64 * 1024; // the last bytes kept
+
+    WatchedProgram(pid_t pid, int outputPipe) : pid_(pid), output_(outputPipe) {}
+    // Lets the program go on alone; it is reaped in the background when it ends.
+    ~WatchedProgram();
+    WatchedProgram(const WatchedProgram&) = delete;
+    WatchedProgram& operator=(const WatchedProgram&) = delete;
+
+    // Its exit status once it has ended (128 + the signal that ended it); nothing while it
+    // runs. Reads what it printed so far, so ask often while watching.
+    std::optional<int> exitStatus();
+    // The last kKeptOutput bytes read from it.
+    const std::string& output() const { return kept_; }
+
+  private:
+    void readOutput();
+
+    pid_t pid_;
+    int output_;
+    std::optional<int> status_;
+    std::string kept_;
+};
+
+struct WatchedStart {
+    std::unique_ptr<WatchedProgram> program; // null when it did not start
+    std::string error;                       // why, for the user
+};
+
+// Starts the program as startDetached does, its output watched.
+WatchedStart startWatched(const LaunchRequest& request);
 
 } // namespace common

@@ -7,7 +7,7 @@ namespace common::programs {
 namespace {
 
 constexpr std::array<OptionSpec, 9> kLauncherOptions = {{
-    {"cd", 0, "DIR", "the CD's folder, when not found by itself"},
+    {"cd", 0, "DIR", "the CD's folder (refused when it is not the CD; else searched for)"},
     {"quake", 0, "DIR", "the Quake folder to use, remembered like a found one"},
     {"list", 'l', {}, "list the levels: title, installed or available, map name"},
     {"install", 'i', {}, "install the levels whose titles follow"},
@@ -56,16 +56,28 @@ const ProgramInfo& launcher() {
     static const ProgramInfo info{
         "grimvale",
         "[OPTION]... [TITLE]...",
-        "Installs the Grimvale levels where a Quake engine reads them and starts\n"
-        "Quake on them. Without a level command it opens its window. It finds the CD\n"
-        "in the current folder, --cd, the folder used last, or the media below\n"
-        "GRIMVALE_MEDIA_ROOTS (colon-separated; /media/$USER, /run/media/$USER, /media,\n"
-        "/mnt, /cdrom). It takes the Quake folder it remembered, else the best one of\n"
-        "the places Steam, distributions and engines keep Quake, else searches below\n"
-        "the folders in GRIMVALE_QUAKE_ROOTS or the usual ones. The engine is the one\n"
-        "chosen with --engine or GRIMVALE_ENGINE, else the first one found.\n"
-        "Level commands need no display; they end with 0 when done, 1 on failure and\n"
-        "2 on a wrong command line.\n",
+        "Installs the Grimvale levels where a Quake engine reads them and starts
+"
+        "Quake on them. Without a level command it opens its window. It takes the CD
+"
+        "from --cd, else finds it in the current folder, the folder used last, or the
+"
+        "media below GRIMVALE_MEDIA_ROOTS (colon-separated; /media/$USER,
+"
+        "/run/media/$USER, /media, /mnt, /cdrom). It takes the Quake folder it
+"
+        "remembered, else the best one of the places Steam, distributions and engines
+"
+        "keep Quake, else searches below the folders in GRIMVALE_QUAKE_ROOTS or the
+"
+        "usual ones. The engine is the one chosen with --engine or GRIMVALE_ENGINE,
+"
+        "else the first one found. Level commands need no display; they end with 0
+"
+        "when done, 1 on failure (--play: also when the engine ends with an error at
+"
+        "once) and 2 on a wrong command line.
+",
         kLauncherOptions,
         false,
         checkLauncherArguments};

@@ -3,6 +3,8 @@
 #include "common/cd_finder.h"
 #include "launcher/core/settings.h"
 
+#include <cstdlib>
+
 namespace fs = std::filesystem;
 
 namespace launcher::app {
@@ -24,11 +26,25 @@ fs::path rememberedCdFolder(const fs::path& settingsFile) {
 
 } // namespace
 
-fs::path findCdFolder(const fs::path& option, const fs::path& settingsFile) {
+CdLookup findCdFolder(const fs::path& option, const fs::path& settingsFile) {
     std::error_code ec;
-    common::CdSearch search{fs::current_path(ec), option, rememberedCdFolder(settingsFile),
-                            common::defaultMediaRoots()};
-    return common::findCdFolder(search, common::kGrimvaleCd);
+    if (!option.empty()) {
+        const std::string why = common::whyNotDataFolder(option, common::kGrimvaleCd.pointedAt);
+        if (!why.empty())
+            return {{}, "--cd " + option.string() + ": " + why + " (it is not the Grimvale CD)"};
+        const fs::path absolute = fs::absolute(option, ec);
+        return {ec ? option : absolute.lexically_normal(), {}};
+    }
+    common::CdSearch search{
+        fs::current_path(ec), {}, rememberedCdFolder(settingsFile), common::defaultMediaRoots()};
+    return {common::findCdFolder(search, common::kGrimvaleCd), {}};
+}
+
+bool displayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
 }
 
 bool holdsCd(const fs::path& folder) {

@@ -1,13 +1,21 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace launcher::app {
 
-// The CD: the current folder, `option`, the folder used last (in the settings store),
-// then the media; empty when none holds the CD's data.
-std::filesystem::path findCdFolder(const std::filesystem::path& option,
-                                   const std::filesystem::path& settingsFile);
+// Where the CD is: the folder given with --cd alone when there is one (never replaced by
+// another), else the current folder, the folder used last (in the settings store), then
+// the media.
+struct CdLookup {
+    std::filesystem::path folder; // empty when none holds the CD's data
+    std::string refusal;          // why the folder given is not the CD, as one line
+};
+CdLookup findCdFolder(const std::filesystem::path& option, const std::filesystem::path& settingsFile);
+
+// Whether the environment names a display (X, Wayland, or a Qt platform) where the chooser can ask.
+bool displayNamed();
 
 // Whether a folder the user chose is the CD.
 bool holdsCd(const std::filesystem::path& folder);

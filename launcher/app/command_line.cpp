@@ -11,6 +11,8 @@
 #include <map>
 #include <unistd.h>
 
+namespace fs = std::filesystem;
+
 namespace launcher::app {
 
 using Action = LauncherCommand::Action;
@@ -65,7 +67,12 @@ bool rememberQuake(const LauncherCommand& command) {
 
 int runLevelCommand(const LauncherCommand& command) {
     const auto settingsFile = core::SettingsStore::defaultFile();
-    const auto cd = findCdFolder(command.cdFolder, settingsFile);
+    const CdLookup found = findCdFolder(command.cdFolder, settingsFile);
+    if (!found.refusal.empty()) {
+        std::cerr << "grimvale: " << found.refusal << "\n";
+        return core::kCommandFailed;
+    }
+    const fs::path& cd = found.folder;
     if (cd.empty()) {
         std::cerr << "grimvale: the Grimvale CD was not found; give its folder with --cd DIR\n";
         return core::kCommandFailed;

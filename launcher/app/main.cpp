@@ -7,6 +7,8 @@
 #include "launcher/core/settings.h"
 #include "launcher/platform/font_warmup.h"
 
+#include <iostream>
+
 int main(int argc, char** argv) {
     const auto commandLine = common::startProgram(argc, argv, common::programs::launcher());
     if (commandLine.exitStatus)
@@ -17,9 +19,16 @@ int main(int argc, char** argv) {
         return 2;
     if (command.action != LauncherCommand::Action::Window)
         return launcher::app::runLevelCommand(command);
+    const auto settingsFile = launcher::core::SettingsStore::defaultFile();
+    const launcher::app::CdLookup cd = launcher::app::findCdFolder(command.cdFolder, settingsFile);
+    if (!cd.refusal.empty()) {
+        std::cerr << "grimvale: " << cd.refusal << "\n";
+        if (!launcher::app::displayNamed())
+            return 1; // nowhere to ask for another folder
+    }
     auto fonts = launcher::platform::startFontWarmup();
     launcher::app::Application app(argc, argv);
-    if (!launcher::app::enterCdOrAsk(command.cdFolder, launcher::core::SettingsStore::defaultFile()))
-        return 0;
+    if (!launcher::app::enterCdOrAsk(cd, settingsFile))
+        return cd.refusal.empty() ? 0 : 1; // quitting after a refused --cd is a failure
     return launcher::app::runLauncher(app);
 }

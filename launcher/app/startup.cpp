@@ -136,10 +136,12 @@ std::vector<PicturePrefetch::Request> startupPictures() {
     return requests;
 }
 
-bool enterCdOrAsk(const std::filesystem::path& option, const std::filesystem::path& settingsFile) {
-    std::filesystem::path cd = findCdFolder(option, settingsFile);
+bool enterCdOrAsk(const CdLookup& found, const std::filesystem::path& settingsFile) {
+    std::filesystem::path cd = found.folder;
     if (cd.empty()) {
         CdChooser chooser(holdsCd);
+        if (!found.refusal.empty())
+            chooser.showRefusal(found.refusal);
         if (chooser.exec() != QDialog::Accepted)
             return false;
         cd = chooser.folder();

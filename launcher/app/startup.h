@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launcher/app/cd_folder.h"
 #include "launcher/app/picture_prefetch.h"
 
 #include <filesystem>
@@ -12,9 +13,9 @@ class Application;
 // Every picture the start-up loads, in the order the screens ask for them.
 std::vector<PicturePrefetch::Request> startupPictures();
 
-// Finds the CD and makes it current; when it is nowhere, the chooser asks for it. False
-// when the user quits there.
-bool enterCdOrAsk(const std::filesystem::path& option, const std::filesystem::path& settingsFile);
+// Makes the CD found current; when none was, or the folder given with --cd was refused,
+// the chooser asks for it. False when the user quits there.
+bool enterCdOrAsk(const CdLookup& found, const std::filesystem::path& settingsFile);
 
 // The start-up sequence, the message loop and the end; returns the exit code.
 int runLauncher(Application& app);

@@ -1,6 +1,7 @@
 #include "launcher/core/level_commands.h"
 
 #include "common/cp1252.h"
+#include "launcher/core/engine_watch.h"
 #include "launcher/core/feedback.h"
 #include "launcher/core/installer.h"
 #include "launcher/core/locator.h"
@@ -302,9 +303,15 @@ int playLevel(LevelCommandSetup& setup, const std::string& typed) {
             return kCommandFailed;
         }
         const common::LaunchRequest request = prepareStart(*quake, map);
-        const common::LaunchResult started = setup.start(request);
-        if (!started.started) {
+        common::WatchedStart started = setup.start(request);
+        if (!started.program) {
             setup.err << "grimvale: cannot start " << request.program.string() << ": " << started.error
+                      << "\n";
+            return kCommandFailed;
+        }
+        const EngineVerdict verdict = EngineWatch(std::move(started.program)).wait();
+        if (verdict.failed) {
+            setup.err << "grimvale: " << quake->engine.name << " ended at once: " << verdict.errorLine
                       << "\n";
             return kCommandFailed;
         }

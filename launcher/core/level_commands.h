@@ -36,7 +36,7 @@ struct LevelCommandSetup {
     std::ostream& out;
     std::ostream& err;
     bool progressOnTerminal = false; // one updating line on `err`
-    std::function<common::LaunchResult(const common::LaunchRequest&)> start = common::startDetached;
+    std::function<common::WatchedStart(const common::LaunchRequest&)> start = common::startWatched;
 };
 
 // One line a level: title, "installed" or "available", map name (tab-separated).
@@ -44,7 +44,8 @@ int listLevels(LevelCommandSetup& setup);
 // Every title, or every level when `titles` is empty and `all` is set.
 int installLevels(LevelCommandSetup& setup, const std::vector<std::string>& titles, bool all);
 int uninstallLevels(LevelCommandSetup& setup, const std::vector<std::string>& titles, bool all);
-// Starts Quake on an installed level, as the run screen does.
+// Starts Quake on an installed level, as the run screen does, and watches its first
+// seconds: an engine that ends with an error within them fails the command with its error line.
 int playLevel(LevelCommandSetup& setup, const std::string& title);
 
 } // namespace launcher::core

@@ -39,6 +39,11 @@ std::filesystem::path CdChooser::chooseWithDialog(QWidget* parent) {
     return folder.isEmpty() ? std::filesystem::path() : std::filesystem::path(folder.toStdString());
 }
 
+void CdChooser::showRefusal(const std::string& why) {
+    message_->setText(
+        QString::fromStdString(why + ".\n\nChoose the CD's folder (the one holding levels.csv), or quit."));
+}
+
 void CdChooser::choose() {
     std::filesystem::path picked = pick_(this);
     if (picked.empty())

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -29,6 +30,9 @@ class CdChooser : public QDialog {
     QPushButton* quitButton() const { return quit_; }
 
     static std::filesystem::path chooseWithDialog(QWidget* parent);
+
+    // Says why the folder the user named was refused, instead of where the CD was looked for.
+    void showRefusal(const std::string& why);
 
   private:
     void choose();

@@ -1,6 +1,8 @@
 #include "launcher/screens/run_screen.h"
 
+#include "common/cp1252.h"
 #include "launcher/core/catalogue.h"
+#include "launcher/core/engine_watch.h"
 #include "launcher/core/locator.h"
 #include "launcher/core/quake_setup.h"
 #include "launcher/core/settings.h"
@@ -13,6 +15,8 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QString>
+#include <QTimer>
 
 #include <filesystem>
 #include <stdexcept>
@@ -45,8 +49,13 @@ RunScreen::RunScreen(LauncherContext& context, QWidget* parent) : Screen(context
     setObjectName("runScreen");
     buildControls();
     feedback_ = std::make_unique<StatusFeedback>(this, context, status_, activityBar_);
+    engineTimer_ = new QTimer(this);
+    engineTimer_->setInterval(100);
+    connect(engineTimer_, &QTimer::timeout, this, [this] { checkEngine(); });
     guarded([this] { onCreate(); });
 }
+
+RunScreen::~RunScreen() = default;
 
 void RunScreen::buildControls() {
     setFont(sansFont(11));
@@ -108,6 +117,8 @@ void RunScreen::onShow() {
     noLevelsLabel_->setVisible(levelList_->count() == 0);
     if (!context().quakeDir.empty())
         showEngine(context().quakeDir);
+    else
+        showChosenEngine();
 }
 
 void RunScreen::runSelected() {
@@ -132,7 +143,22 @@ void RunScreen::showEngine(const std::string& quakeDir) {
     feedback_->setStatus("Ready \x97 " + core::engineStatus(setup)); // an em dash in Windows-1252
 }
 
+// Before this run has found Quake, an engine the user chose (GRIMVALE_ENGINE, --engine) is
+// already known: it is the one that will start, whatever the folder.
+void RunScreen::showChosenEngine() {
+    const std::string choice =
+        core::userEngineChoice(core::storedEngineChoice(core::SettingsStore::defaultFile()));
+    if (choice.empty())
+        return;
+    if (std::optional<core::Engine> engine =
+            core::engineFromChoice(choice, core::UserPlaces::fromEnvironment()))
+        feedback_->setStatus("Ready \x97 " + engine->name);
+}
+
 void RunScreen::runQuake(const std::string& title, const std::vector<std::string>& extraArguments) {
+    engineWatch_.reset(); // a start before the last one was judged: only the new one matters
+    engineTimer_->stop();
+    status_->setToolTip({});
     const std::string quakeDir = searchForQuake();
     if (quakeDir.empty())
         return;
@@ -150,7 +176,7 @@ void RunScreen::runQuake(const std::string& title, const std::vector<std::string
     feedback_->repaint();
     playCue("guncock.wav");
     context().quakeDir = quakeDir;
-    common::LaunchResult started;
+    common::WatchedStart started;
     common::LaunchRequest request;
     {
         CurrentFolderKeeper keeper;
@@ -159,13 +185,32 @@ void RunScreen::runQuake(const std::string& title, const std::vector<std::string
         store.release();
         request = core::prepareStart(*setup, map, extraArguments);
         fs::current_path(request.workingFolder); // an unreachable folder is reported as an error
-        started = common::startDetached(request);
+        started = common::startWatched(request);
     }
     feedback_->setStatus("");
     feedback_->setProgress(0);
     feedback_->repaint();
-    if (!started.started)
+    if (!started.program)
         throw std::runtime_error("Cannot start " + request.program.string() + ": " + started.error);
+    engineWatch_ = std::make_unique<core::EngineWatch>(std::move(started.program));
+    engineTimer_->start();
+}
+
+// An engine that ends with an error at once leaves its last word on the status line; one
+// that gets going leaves the line empty.
+void RunScreen::checkEngine() {
+    if (!engineWatch_)
+        return;
+    std::optional<core::EngineVerdict> verdict = engineWatch_->check();
+    if (!verdict)
+        return;
+    engineTimer_->stop();
+    engineWatch_.reset();
+    if (verdict->failed) {
+        feedback_->setStatus(common::toCp1252(QString::fromStdString(verdict->errorLine)));
+        status_->setToolTip(
+            QString::fromStdString(verdict->errorLine)); // the line may be wider than the label
+    }
 }
 
 } // namespace launcher::screens

@@ -9,6 +9,11 @@
 
 class QLabel;
 class QProgressBar;
+class QTimer;
+
+namespace launcher::core {
+class EngineWatch;
+}
 
 namespace launcher::screens {
 
@@ -20,6 +25,7 @@ class RunScreen : public Screen {
     Q_OBJECT
   public:
     explicit RunScreen(LauncherContext& context, QWidget* parent = nullptr);
+    ~RunScreen() override;
 
     // Finds Quake and starts it on the level; the status line tells how it went.
     void runQuake(const std::string& title, const std::vector<std::string>& extraArguments);
@@ -30,6 +36,8 @@ class RunScreen : public Screen {
     QLabel* noLevelsLabel() const { return noLevelsLabel_; }
     ImageButton* runButton() const { return runButton_; }
     QLabel* statusLine() const { return status_; }
+    // True while the engine just started is watched for an early failure.
+    bool watchingEngine() const { return engineWatch_ != nullptr; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -40,6 +48,8 @@ class RunScreen : public Screen {
     void onShow();
     void runSelected();
     void showEngine(const std::string& quakeDir);
+    void showChosenEngine();
+    void checkEngine();
 
     QLabel* noLevelsLabel_ = nullptr; // "NO LEVELS INSTALLED"
     LevelListBox* levelList_ = nullptr;
@@ -49,6 +59,8 @@ class RunScreen : public Screen {
     QLabel* status_ = nullptr;
     QProgressBar* activityBar_ = nullptr;
     std::unique_ptr<StatusFeedback> feedback_;
+    std::unique_ptr<core::EngineWatch> engineWatch_;
+    QTimer* engineTimer_ = nullptr;
 };
 
 } // namespace launcher::screens

@@ -1,5 +1,5 @@
 # Shared helpers for end-to-end scripts: source it, then call e2e_setup.
-# Needs DISPLAY (ctest runs under xvfb-run), xdotool and ImageMagick.
+# Needs DISPLAY (ctest runs under xvfb-run), xdotool and ImageMagick (and tesseract to read text).
 
 e2e_setup() {
     BIN=$1
@@ -177,4 +177,26 @@ e2e_shot_changed() {
         sleep 0.2
     done
     e2e_fail "$SHOTS/$1.png and $2 are the same picture"
+}
+
+# e2e_read_text ID X Y W H: the text shown in that part of the window, read by tesseract,
+# on one line. Made large, grey and dark on light first: status lines are small coloured text.
+e2e_read_text() {
+    local crop=$E2E_TMP/read-text.png
+    import -window "$1" -crop "$4x$5+$2+$3" +repage "$crop" 2>/dev/null || return 1
+    convert "$crop" -colorspace Gray -normalize -negate -resize 400% "$crop"
+    tesseract "$crop" - --psm 7 2>/dev/null | tr -s '\n\f' '  '
+}
+
+# e2e_wait_text ID X Y W H PATTERN [SECONDS]: waits until the text there matches PATTERN
+# (grep -E); fails after SECONDS (default 10), saying what it read.
+e2e_wait_text() {
+    local text i limit=${7:-10}
+    command -v tesseract >/dev/null || e2e_fail "tesseract is not installed (make deps installs it)"
+    for i in $(seq $((limit * 2))); do
+        text=$(e2e_read_text "$1" "$2" "$3" "$4" "$5")
+        grep -qE "$6" <<<"$text" && return 0
+        sleep 0.5
+    done
+    e2e_fail "the text at $2,$3 is not /$6/ after ${limit}s: '$text'"
 }

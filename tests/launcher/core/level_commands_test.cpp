@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 namespace launcher::core {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::writeFile;
 
@@ -97,7 +99,7 @@ TEST_F(LevelCommands, InstallsListsPlaysAndUninstallsATitleWithQuotesCommaAndAcc
     common::LaunchRequest started;
     s.start = [&](const common::LaunchRequest& request) {
         started = request;
-        return common::LaunchResult{true, {}};
+        return common::startWatched({"/bin/true", {}, {}});
     };
     ASSERT_EQ(playLevel(s, typed), kCommandDone) << err.str();
     EXPECT_EQ(started.arguments, (std::vector<std::string>{"-game", "grimvale", "+map", "dv1"}));
@@ -119,6 +121,37 @@ TEST_F(LevelCommands, FailuresAreMessagesAndStatusOne) {
     std::filesystem::current_path(dir.path());
     EXPECT_EQ(listLevels(s), kCommandFailed);
     EXPECT_NE(err.str().find("levels.csv"), std::string::npos);
+}
+
+// --play watches the engine's first seconds: one that ends with an error at once fails the
+// command with the engine's last line; one that gets going, or ends well, does not.
+TEST_F(LevelCommands, PlayTellsAnEngineThatFailsAtOnce) {
+    struct Case {
+        const char* engine;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"echo 'Quake 1.09'\necho \"Couldn't load gfx/colormap.lmp\" >&2\nexit 1\n", kCommandFailed,
+         "grimvale: quake.exe ended at once: Couldn't load gfx/colormap.lmp\n"},
+        {"echo $$ > ../running.tmp; mv ../running.tmp ../running\nexec sleep 60\n", kCommandDone, ""},
+        {"echo 'Quake 1.09'\nexit 0\n", kCommandDone, ""},
+    };
+    auto s = setup();
+    ASSERT_EQ(installLevels(s, {"Plain"}, false), kCommandDone) << err.str();
+    const fs::path engine = dir.path() / "quake" / "quake.exe";
+    for (const Case& c : cases) {
+        writeFile(engine, std::string("#!/bin/sh\n") + c.engine);
+        fs::permissions(engine, fs::perms::owner_all);
+        err.str("");
+        EXPECT_EQ(playLevel(s, "Plain"), c.status) << c.engine;
+        EXPECT_EQ(err.str(), c.err);
+    }
+    const std::string running = testing::readFile(dir.path() / "running");
+    ASSERT_FALSE(running.empty());
+    const pid_t stillRunning = static_cast<pid_t>(std::stol(running));
+    EXPECT_EQ(::kill(stillRunning, 0), 0) << "the engine ended with the command";
+    ::kill(stillRunning, SIGTERM);
 }
 
 // Two processes adding records at once: with the lock neither write loses the other's.

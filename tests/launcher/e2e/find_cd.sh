@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Started from $HOME, the launcher finds the CD on a mounted medium, remembers it for the
-# next start, and with no CD anywhere asks for its folder in one window.
+# next start, and with no CD anywhere, or a wrong --cd, asks for its folder in one window.
 set -euo pipefail
 . "$2/tests/support/e2e.sh"
 e2e_setup "$1"
@@ -76,4 +76,15 @@ e2e_wait_gone "^The Grimvale CD's folder$" 5 || e2e_fail "the folder chooser sta
 reach_main_menu chosen
 grep -qxF "CdFolder=$disc" "$store" || e2e_fail "the chosen folder was not remembered: $(cat "$store")"
 quit_from_main_menu chosen
+# 5. A folder named with --cd that is not the CD: one line, the chooser (not the CD used
+# last), and quitting there ends with 1.
+"$BIN/grimvale" --cd "$E2E_TMP/no/such/folder" 2>"$E2E_TMP/err" & APP_PID=$!
+chooser=$(e2e_wait_window '^Grimvale - CD not found$' 10) || e2e_fail "no chooser for a wrong --cd"
+! xdotool search --onlyvisible --name '^(Grimvale|fLogo)$' >/dev/null || e2e_fail "a screen beside the chooser"
+e2e_key "$chooser" Escape
+for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+rc=0; wait "$APP_PID" || rc=$?; APP_PID=
+[ "$rc" = 1 ] || e2e_fail "quitting the chooser after a wrong --cd: exit status $rc"
+grep -qxF "grimvale: --cd $E2E_TMP/no/such/folder: no such folder (it is not the Grimvale CD)" "$E2E_TMP/err" ||
+    e2e_fail "wrong --cd: $(cat "$E2E_TMP/err")"
 echo "1 passed, 0 failed"

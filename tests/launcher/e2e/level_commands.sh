@@ -56,6 +56,17 @@ run 1 --install "Harow Mill"
 run 2 --install
 [ "$(printf '%s\n' "$ERR" | wc -l)" = 1 ] && [[ $ERR == grimvale:* ]] || e2e_fail "usage mistake: $ERR"
 run 2 --list --install Workings
+# A folder named with --cd is the CD or refused, never swapped for the current one.
+mkdir -p "$E2E_TMP/not-the-cd"
+for folder in "$E2E_TMP/no/such/folder" "$E2E_TMP/cd/levels.csv" "$E2E_TMP/not-the-cd"; do
+    run 1 --cd "$folder" --list
+    [ "$(printf '%s\n' "$ERR" | wc -l)" = 1 ] && [[ $ERR == "grimvale: --cd $folder: "* ]] && [ -z "$OUT" ] ||
+        e2e_fail "--cd $folder: $ERR"
+done
+# Without a level command, and no display to ask on: the same line, and 1.
+run 1 --cd "$E2E_TMP/not-the-cd"
+[ "$ERR" = "grimvale: --cd $E2E_TMP/not-the-cd: no levels.csv in it (it is not the Grimvale CD)" ] ||
+    e2e_fail "--cd without a display: $ERR"
 
 # Both levels copied a readme.txt: it stays for the one still installed.
 run 0 --uninstall "Harrow Mill"

@@ -2,10 +2,11 @@
 // a real engine: the same core calls the install and run screens make.
 //   engine_driver install CD TITLE
 //   engine_driver uninstall CD TITLE
-//   engine_driver play TITLE
+//   engine_driver play TITLE   (watches the engine's first seconds as the run screen does)
 // The environment says where Quake and the settings are, as for the launcher.
 #include "common/process.h"
 #include "launcher/core/catalogue.h"
+#include "launcher/core/engine_watch.h"
 #include "launcher/core/installer.h"
 #include "launcher/core/locator.h"
 #include "launcher/core/quake_setup.h"
@@ -76,10 +77,15 @@ int play(const std::string& title) {
     SettingsStore store = SettingsStore::open(search.settingsFile);
     std::string map = store.readString(title, "LevelFileName");
     store.release();
-    common::LaunchResult started = common::startDetached(prepareStart(*setup, map));
-    if (!started.started)
+    common::WatchedStart started = common::startWatched(prepareStart(*setup, map));
+    if (!started.program) {
         std::fprintf(stderr, "cannot start: %s\n", started.error.c_str());
-    return started.started ? 0 : 1;
+        return 1;
+    }
+    const EngineVerdict verdict = EngineWatch(std::move(started.program)).wait();
+    if (verdict.failed)
+        std::fprintf(stderr, "failed at once: %s\n", verdict.errorLine.c_str());
+    return verdict.failed ? 1 : 0;
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 # installed: a dedicated server on the sample Quake (data made here: our own progs.dat,
 # tiny BSPs), in a private network namespace with loopback only. Three Quake folders:
 # writable (the level goes into it), read-only (the engine's user folder), read-only with
-# mixed-case names (the launcher's base folder of lower-case links).
+# mixed-case names (the launcher's base folder of lower-case links); and first one without
+# progs.dat, where the engine fails at once and the launcher shows its error line.
 # Usage: real_quakespasm.sh BIN SOURCE
 set -euo pipefail
 engine=/usr/games/quakespasm
@@ -36,13 +37,15 @@ mount --bind "$work/home" "$home"
 export HOME=$home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data PATH=/usr/bin:/bin
 
 # The engine keeps its path (the launcher knows Debian's build by it) but runs as a
-# dedicated server whose output is kept; the launcher's arguments are logged as given.
+# dedicated server whose output is kept (or left to the launcher, which watches it, with
+# ENGINE_OUTPUT_TO_LAUNCHER set); the launcher's arguments are logged as given.
 cp "$engine" "$work/quakespasm.real"
 cat >"$work/quakespasm" <<WRAP
 #!/bin/sh
 printf 'args:' >> "$work/args.log"
 for a in "\$@"; do printf ' %s' "\$a" >> "$work/args.log"; done
 printf '\\ncwd: %s\\n' "\$(pwd)" >> "$work/args.log"
+[ -z "\${ENGINE_OUTPUT_TO_LAUNCHER:-}" ] || exec "$work/quakespasm.real" -dedicated 1 -ip 127.0.0.1 "\$@" +quit
 exec stdbuf -oL "$work/quakespasm.real" -dedicated 1 +developer 1 -ip 127.0.0.1 "\$@" +path +quit >> "$work/engine.log" 2>&1
 WRAP
 chmod +x "$work/quakespasm"
@@ -88,8 +91,18 @@ expect() {
     [ "$(find "$work" -name gv1.bsp -path '*/maps/*' | wc -l)" = 1 ] || fail "$name: more than one copy"
 }
 
-# 1. A writable Quake folder: the level goes into it.
+# 0. No progs.dat: the engine ends with an error at once, and the launcher tells it.
 quake=$work/sample/quake
+rm -rf "$XDG_CONFIG_HOME"
+GRIMVALE_QUAKE_ROOTS=$quake "$bin/engine_driver" install "$work/sample/cd" "Harrow Mill" || fail "install failed"
+rc=0
+ENGINE_OUTPUT_TO_LAUNCHER=1 GRIMVALE_QUAKE_ROOTS=$quake "$bin/engine_driver" play "Harrow Mill" 2>"$work/driver.log" || rc=$?
+echo "== failing"; cat "$work/driver.log"
+[ "$rc" = 1 ] || fail "an engine without progs.dat: status $rc"
+grep -qx 'failed at once: .*progs\.dat.*' "$work/driver.log" || fail "the engine's error line was not shown"
+"$bin/engine_driver" uninstall "$work/sample/cd" "Harrow Mill" || fail "uninstall failed"
+
+# 1. A writable Quake folder: the level goes into it.
 cp "$work/progs.dat" "$quake/id1/"
 run writable "$quake"
 expect writable "$quake" "$quake/grimvale"
@@ -118,4 +131,4 @@ mount --bind "$mixed" "$mixed"
 mount -o remount,bind,ro "$mixed"
 run mixed-case "$mixed"
 expect mixed-case "$XDG_DATA_HOME/grimvale/quake" "$XDG_DATA_HOME/grimvale/quake/grimvale"
-echo "3 passed, 0 failed"
+echo "4 passed, 0 failed"

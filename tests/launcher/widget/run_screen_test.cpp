@@ -78,12 +78,57 @@ TEST_F(RunScreenTest, StartsQuakeInItsFolderWithTheGameAndTheMap) {
     EXPECT_EQ(waitForLog(), "-game grimvale +map gv1|" + quake.string() + "\n");
     EXPECT_EQ(fs::current_path(), before);
     EXPECT_EQ(run->statusLine()->text(), "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run->watchingEngine(); }, 20000));
+    EXPECT_EQ(run->statusLine()->text(), "") << "a good start left a status";
+    EXPECT_TRUE(testsupport::reports().isEmpty());
+}
+
+// The screen answers while the engine's first seconds are watched; an engine that ends
+// with an error in them leaves its last line on the status line, colours and all dropped.
+TEST_F(RunScreenTest, AnEngineThatFailsAtOnceLeavesItsErrorOnTheStatusLine) {
+    std::ofstream(quake / "QUAKE.EXE") << "#!/bin/sh\necho 'Quake 1.09'\nprintf '\\033[31m%s\\033[0m\\n' "
+                                          "\"Couldn't load gfx/colormap.lmp\" >&2\n"
+                                          "exit 1\n";
+    install->availableList()->item(1)->setSelected(true);
+    install->installSelected();
+    run->show();
+    QTest::mouseClick(run->runButton(), Qt::LeftButton, {}, {10, 10});
+    EXPECT_TRUE(run->watchingEngine()) << "the click waited for the engine";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run->watchingEngine(); }, 20000));
+    EXPECT_EQ(run->statusLine()->text(), "Couldn't load gfx/colormap.lmp");
     EXPECT_TRUE(testsupport::reports().isEmpty());
 }
 
 TEST_F(RunScreenTest, TheStatusLineNamesTheEngineThatWillStart) {
     run->show();
     EXPECT_EQ(run->statusLine()->text(), QString::fromUtf8("Ready \u2014 quake.exe"));
+}
+
+// The engine a user chose starts whatever the Quake folder, so it is named before this run
+// has looked for Quake; without a choice the screen waits for the search.
+TEST_F(RunScreenTest, AnEngineChosenInTheEnvironmentIsNamedLikeAnyOther) {
+    const fs::path engine = quake.parent_path() / "engines" / "quakespasm";
+    fs::create_directories(engine.parent_path());
+    std::ofstream(engine) << "#!/bin/sh\n";
+    fs::permissions(engine, fs::perms::owner_all);
+    context.quakeDir.clear();
+    struct Case {
+        const char* environment;
+        const char* status;
+    };
+    const Case cases[] = {
+        {engine.c_str(), "Ready \u2014 quakespasm"},
+        {nullptr, "Ready"},
+    };
+    for (const Case& c : cases) {
+        if (c.environment)
+            ::setenv("GRIMVALE_ENGINE", c.environment, 1);
+        auto screen = std::make_unique<RunScreen>(context);
+        screen->show();
+        ::unsetenv("GRIMVALE_ENGINE");
+        EXPECT_EQ(screen->statusLine()->text(), QString::fromUtf8(c.status))
+            << (c.environment ? c.environment : "no choice");
+    }
 }
 
 TEST_F(RunScreenTest, AQuakeThatCannotStartIsReported) {
