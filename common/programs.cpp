@@ -56,28 +56,17 @@ const ProgramInfo& launcher() {
     static const ProgramInfo info{
         "grimvale",
         "[OPTION]... [TITLE]...",
-        "Installs the Grimvale levels where a Quake engine reads them and starts
-"
-        "Quake on them. Without a level command it opens its window. It takes the CD
-"
-        "from --cd, else finds it in the current folder, the folder used last, or the
-"
-        "media below GRIMVALE_MEDIA_ROOTS (colon-separated; /media/$USER,
-"
-        "/run/media/$USER, /media, /mnt, /cdrom). It takes the Quake folder it
-"
-        "remembered, else the best one of the places Steam, distributions and engines
-"
-        "keep Quake, else searches below the folders in GRIMVALE_QUAKE_ROOTS or the
-"
-        "usual ones. The engine is the one chosen with --engine or GRIMVALE_ENGINE,
-"
-        "else the first one found. Level commands need no display; they end with 0
-"
-        "when done, 1 on failure (--play: also when the engine ends with an error at
-"
-        "once) and 2 on a wrong command line.
-",
+        "Installs the Grimvale levels where a Quake engine reads them and starts\n"
+        "Quake on them. Without a level command it opens its window. It takes the CD\n"
+        "from --cd, else finds it in the current folder, the folder used last, or the\n"
+        "media below GRIMVALE_MEDIA_ROOTS (colon-separated; /media/$USER,\n"
+        "/run/media/$USER, /media, /mnt, /cdrom). It takes the Quake folder it\n"
+        "remembered, else the best one of the places Steam, distributions and engines\n"
+        "keep Quake, else searches below the folders in GRIMVALE_QUAKE_ROOTS or the\n"
+        "usual ones. The engine is the one chosen with --engine or GRIMVALE_ENGINE,\n"
+        "else the first one found. Level commands need no display; they end with 0\n"
+        "when done, 1 on failure (--play: also when the engine ends with an error at\n"
+        "once) and 2 on a wrong command line.\n",
         kLauncherOptions,
         false,
         checkLauncherArguments};
