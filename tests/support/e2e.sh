@@ -200,3 +200,18 @@ e2e_wait_text() {
     done
     e2e_fail "the text at $2,$3 is not /$6/ after ${limit}s: '$text'"
 }
+
+# e2e_pak FILE NAME...: a Quake PACK archive holding the named files, four bytes each.
+e2e_pak() {
+    local file=$1 name
+    shift
+    mkdir -p "$(dirname "$file")"
+    {
+        printf PACK; e2e_le32 16; e2e_le32 $(($# * 64)); printf data
+        for name; do printf '%s' "$name"; head -c $((56 - ${#name})) /dev/zero; e2e_le32 12; e2e_le32 4; done
+    } >"$file"
+}
+e2e_le32() {
+    local i
+    for i in 0 8 16 24; do printf "\\x$(printf %02x $((($1 >> i) & 255)))"; done
+}

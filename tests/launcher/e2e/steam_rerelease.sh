@@ -20,22 +20,6 @@ base=$XDG_DATA_HOME/grimvale/quake # the launcher's base folder, where the stand
 mv "$E2E_TMP/quake/id1/pak0.pak" "$E2E_TMP/quake/id1/pak1.pak" "$E2E_TMP/original/"
 rm -rf "$E2E_TMP/quake" "$E2E_TMP/dosquake"
 
-# le32 N: N as four little-endian bytes.
-le32() {
-    local i
-    for i in 0 8 16 24; do printf "\\x$(printf %02x $((($1 >> i) & 255)))"; done
-}
-# pak FILE NAME...: a PACK archive holding the named files, four bytes each.
-pak() {
-    local file=$1 name
-    shift
-    mkdir -p "$(dirname "$file")"
-    {
-        printf PACK; le32 16; le32 $(($# * 64)); printf data
-        for name; do printf '%s' "$name"; head -c $((56 - ${#name})) /dev/zero; le32 12; le32 4; done
-    } >"$file"
-}
-
 # run EXPECTED_STATUS ARGS...: the launcher's output in $OUT and $ERR.
 run() {
     local expected=$1 rc=0
@@ -57,14 +41,14 @@ ENGINE_RUNS=0
 cd "$E2E_TMP/cd"
 
 # The shareware alone, in ~/quake: refused, and remembered.
-pak "$HOME/quake/id1/pak0.pak" gfx.wad maps/start.bsp maps/e1m1.bsp
+e2e_pak "$HOME/quake/id1/pak0.pak" gfx.wad maps/start.bsp maps/e1m1.bsp
 run 1 --install Gatehouse
 [[ $ERR == *"$notice"* ]] || e2e_fail "the shareware was not named: $ERR"
 [ "$(remembered)" = "$HOME/quake/" ] || e2e_fail "the shareware was not remembered: $(cat "$store")"
 
 # Steam's Quake with the re-release alone: the registered game, found over the remembered
 # shareware.
-pak "$quake/rerelease/id1/pak0.pak" gfx.wad maps/start.bsp maps/e1m1.bsp maps/e2m1.bsp maps/e4m8.bsp
+e2e_pak "$quake/rerelease/id1/pak0.pak" gfx.wad maps/start.bsp maps/e1m1.bsp maps/e2m1.bsp maps/e4m8.bsp
 before=$(snapshot)
 run 0 --list
 run 0 --install Gatehouse
