@@ -21,8 +21,9 @@ using Clock = std::chrono::steady_clock;
 
 // A local file opens in well under a second; a file that has not loaded by then counts as unplayable.
 constexpr auto kOpenTimeout = std::chrono::seconds(10);
-// The display size is known once the video output is set up for the first picture; the dialog
-// must not show before then (see readSize()). Well under a second even on a loaded machine.
+// The display size is known once the video output is set up for the first picture, and the dialog
+// must not show before then (see readSize()): a second or two on a loaded machine. The bound only
+// keeps a video the output never takes from holding the dialog back for ever.
 constexpr auto kVideoOutputTimeout = std::chrono::seconds(10);
 
 // Reply ids of the dropped-frame counters, observed only when REELIX_STATS asks for them.
