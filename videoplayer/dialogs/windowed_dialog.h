@@ -13,6 +13,10 @@ class WindowedDialog : public PlayerDialog {
   protected:
     QRect videoGeometry(QSize native) const override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    bool placed_ = false;
 };
 
 } // namespace videoplayer::dialogs

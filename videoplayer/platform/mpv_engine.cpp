@@ -21,9 +21,10 @@ using Clock = std::chrono::steady_clock;
 
 // A local file opens in well under a second; a file that has not loaded by then counts as unplayable.
 constexpr auto kOpenTimeout = std::chrono::seconds(10);
-// The display size is known once the first picture is decoded. The engine's window must also be
-// made before the dialog shows: made into a window already on the screen, it stays unmapped.
-constexpr auto kFirstPictureTimeout = std::chrono::seconds(2);
+// The display size is known once the video output is set up for the first picture, and the dialog
+// must not show before then (see readSize()): a second or two on a loaded machine. The bound only
+// keeps a video the output never takes from holding the dialog back for ever.
+constexpr auto kVideoOutputTimeout = std::chrono::seconds(10);
 
 // Reply ids of the dropped-frame counters, observed only when REELIX_STATS asks for them.
 constexpr uint64_t kDropsReply = 1;
@@ -109,13 +110,12 @@ class MpvEngine final : public VideoEngine {
         case MPV_EVENT_END_FILE:
             state_.fileEnded();
             break;
-        case MPV_EVENT_VIDEO_RECONFIG:
-            pictureSeen_ = true;
-            break;
         case MPV_EVENT_PROPERTY_CHANGE: {
             const auto* property = static_cast<const mpv_event_property*>(event.data);
             if (property->format == MPV_FORMAT_FLAG && std::strcmp(property->name, "idle-active") == 0)
                 state_.idleChanged(*static_cast<const int*>(property->data) != 0);
+            else if (property->format == MPV_FORMAT_FLAG && std::strcmp(property->name, "vo-configured") == 0)
+                outputReady_ = *static_cast<const int*>(property->data) != 0;
             else if (property->format == MPV_FORMAT_INT64 && event.reply_userdata == kDropsReply)
                 outputDrops_ = *static_cast<const int64_t*>(property->data);
             else if (property->format == MPV_FORMAT_INT64 && event.reply_userdata == kDecoderDropsReply)
@@ -136,14 +136,19 @@ class MpvEngine final : public VideoEngine {
         return true;
     }
 
-    // The display size (aspect applied) once the first picture is decoded; the container's
-    // size if that does not come; the empty window's size for a file without a picture.
+    // The display size (aspect applied) once the video output is set up; the container's size
+    // if that does not come; the empty window's size for a file without a picture.
+    // The wait also keeps the dialog hidden until the output has mapped its own window inside
+    // ours. The X11 output watches our window's structure and takes its MapNotify for its own:
+    // shown earlier, our window's map leaves the output believing its window mapped, and it
+    // never maps it, so the whole video stays black. The video-reconfig event does not mark that
+    // point: it also comes as the decoder's filters are set up, before the output is.
     QSize readSize() {
         QSize size = core::kEmptyVideoSize;
         if (!readPair("width", "height", size))
             return size;
-        const auto deadline = Clock::now() + kFirstPictureTimeout;
-        while (!pictureSeen_ && state_.running() && waitEvent(deadline)) {
+        const auto deadline = Clock::now() + kVideoOutputTimeout;
+        while (!outputReady_ && state_.running() && waitEvent(deadline)) {
         }
         readPair("dwidth", "dheight", size);
         return size;
@@ -159,7 +164,7 @@ class MpvEngine final : public VideoEngine {
     MpvHandle mpv_;
     core::PlaybackState state_;
     bool open_ = false;
-    bool pictureSeen_ = false;
+    bool outputReady_ = false;
     QSize size_ = core::kEmptyVideoSize;
     int64_t outputDrops_ = 0;
     int64_t decoderDrops_ = 0;
@@ -221,6 +226,7 @@ std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settin
     if (mpv_initialize(mpv.get()) < 0)
         return nullptr;
     mpv_observe_property(mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv.get(), 0, "vo-configured", MPV_FORMAT_FLAG);
     if (std::getenv("REELIX_STATS")) {
         mpv_observe_property(mpv.get(), kDropsReply, "frame-drop-count", MPV_FORMAT_INT64);
         mpv_observe_property(mpv.get(), kDecoderDropsReply, "decoder-frame-drop-count", MPV_FORMAT_INT64);

@@ -77,6 +77,8 @@ top_level() {
 # maps lists only the windows inside it: the top-level is found from those.
 wait_window() {
     local limit=${1:-5} start
+    # The window shows once the engine has its first picture ready: later on a loaded machine.
+    limit=$(awk -v l="$limit" -v s="$SLACK" 'BEGIN { printf "%.3f", l * s }')
     start=$(now)
     while le "$(elapsed "$start")" "$limit"; do
         local id

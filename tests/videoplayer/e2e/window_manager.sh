@@ -20,14 +20,18 @@ for _ in $(seq 150); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(tail -n3 "$WORK/openbox.log")"
 
-make_video "$WORK/clip.avi" 6 160x120 cinepak pcm_u8
+make_video "$WORK/clip.avi" 8 160x120 cinepak pcm_u8
 start_player /2 "$WORK/clip.avi"
 wait_window 5
 # The manager frames and places the window a moment after it maps: look until the frame
 # stands at the corner, or for at most 5 s.
 top=
-for _ in $(seq 50); do
-    geometry "$WINDOW"
+since=$(now)
+while le "$(elapsed "$since")" 5; do
+    # Where the window lies on the root: xdotool's position, under a reparenting manager,
+    # adds the frame's widths once more.
+    read -r X Y <<< "$(xwininfo -id "$WINDOW" 2> /dev/null | awk '/Absolute upper-left [XY]/ { printf "%s ", $4 }')"
+    [ -n "$Y" ] || fail "the player's window went away"
     # The frame's left and top widths, as the manager states them.
     extents=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2> /dev/null || true)
     case $extents in
