@@ -628,6 +628,48 @@ TEST_F(InstallerTest, UninstallKeepsTheRecordsOfWhatItCouldNotRemove) {
     EXPECT_FALSE(fs::exists(game("maps/sub")));
 }
 
+// A game folder that cannot be written (a read-only mount; for a user, a folder without
+// write permission): nothing can be removed, so every record stays.
+TEST_F(InstallerTest, UninstallFromAReadOnlyGameFolderKeepsEveryRecord) {
+    ASSERT_TRUE(install(setup, "Keep"));
+    const Strings recorded = files("Keep");
+    const fs::path maps = game("maps");
+    bool mounted = false;
+    if (::geteuid() == 0) {
+        mounted = ::mount(maps.c_str(), maps.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (mounted &&
+            ::mount(nullptr, maps.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            ::umount2(maps.c_str(), MNT_DETACH);
+            mounted = false;
+        }
+        if (!mounted)
+            GTEST_SKIP() << "cannot mount a read-only folder here: " << std::strerror(errno);
+    } else {
+        fs::permissions(maps, fs::perms::owner_write, fs::perm_options::remove);
+        fs::permissions(maps / "sub", fs::perms::owner_write, fs::perm_options::remove);
+    }
+    std::string message;
+    try {
+        uninstall(setup, "Keep");
+    } catch (const InstallError& e) {
+        message = e.what();
+    }
+    if (mounted) {
+        ::umount2(maps.c_str(), MNT_DETACH);
+    } else {
+        fs::permissions(maps, fs::perms::owner_write, fs::perm_options::add);
+        fs::permissions(maps / "sub", fs::perms::owner_write, fs::perm_options::add);
+    }
+    for (const std::string& file : recorded) {
+        EXPECT_NE(message.find(file), std::string::npos) << file << " not named in: " << message;
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+    EXPECT_EQ(files("Keep"), recorded);
+    EXPECT_EQ(value("Keep", "LevelFileName"), "keep1");
+    EXPECT_NO_THROW(uninstall(setup, "Keep"));
+    EXPECT_FALSE(fs::exists(maps));
+}
+
 // The game folder moved between two installs of a level (another engine, another Quake):
 // the first install's files stay recorded, so that nothing is orphaned.
 TEST_F(InstallerTest, ReinstallElsewhereKeepsTheEarlierRecords) {
