@@ -232,9 +232,12 @@ void uninstall(InstallSetup& setup, const std::string& title) {
         if (std::optional<fs::path> inside = inGame(file); !inside) {
             keptFiles.push_back(file);
             unremoved.push_back(file + " (" + outsideWhy + ")");
-        } else if (!othersFiles.count(*inside) && ::unlink(inside->c_str()) != 0 && errno != ENOENT) {
-            keptFiles.push_back(file); // a file already gone changes nothing
-            unremoved.push_back(file + " (" + std::strerror(errno) + ")");
+        } else if (othersFiles.count(*inside) == 0 && ::unlink(inside->c_str()) != 0) {
+            const int error = errno;
+            if (error != ENOENT) { // a file already gone changes nothing
+                keptFiles.push_back(file);
+                unremoved.push_back(file + " (" + std::strerror(error) + ")");
+            }
         }
         stepper.step();
     }
