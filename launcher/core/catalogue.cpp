@@ -3,6 +3,7 @@
 #include "common/cdpath.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "launcher/core/medium_path.h"
 #include "launcher/core/settings.h"
 #include "launcher/core/text.h"
 
@@ -92,7 +93,13 @@ void Catalogue::freeLevels() {
 
 std::vector<std::string> Catalogue::readText(const std::string& baseName) const {
     std::string dataName = catalogueName_ + "\\desc\\" + baseName + ".txt";
-    common::FileBytes text = common::readWholeFile(common::resolveCdPath(dataName, cdRoot_), kTextLimit);
+    fs::path file;
+    try {
+        file = resolveOnMedium(dataName, cdRoot_);
+    } catch (const MediumPathError&) {
+        throw CatalogueError("Cannot open file " + dataName + " (it is not on the CD)");
+    }
+    common::FileBytes text = common::readWholeFile(file, kTextLimit);
     if (text.failure == common::ReadFailure::missing)
         throw CatalogueError("Cannot open file " + dataName);
     if (!text)

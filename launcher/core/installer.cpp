@@ -1,16 +1,19 @@
 #include "launcher/core/installer.h"
 
-#include "common/cdpath.h"
 #include "launcher/core/game_layout.h"
 #include "launcher/core/level_copy.h"
 #include "launcher/core/level_records.h"
+#include "launcher/core/map_name.h"
+#include "launcher/core/medium_path.h"
 #include "launcher/core/quake_data.h"
 #include "launcher/core/quake_setup.h"
 #include "launcher/core/settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -78,13 +81,26 @@ UserPlaces searchPlaces(const InstallSetup& setup) {
 GameLayout gameLayout(const InstallSetup& setup, const std::string& quakeDir) {
     UserPlaces places = searchPlaces(setup);
     std::optional<QuakeSetup> chosen = resolveQuakeSetup(quakeDir, setup.search.settingsFile, places);
-    GameLayout layout = chosen ? chosen->layout : planLayout(quakeDir, Engine{}, places);
+    return chosen ? chosen->layout : planLayout(quakeDir, Engine{}, places);
+}
+
+void prepareGameFolder(const GameLayout& layout) {
     try {
         prepareLayout(layout);
     } catch (const LayoutError& e) {
         throw InstallError(e.what());
     }
-    return layout;
+}
+
+void requireLevelTitle(const std::string& title) {
+    if (!isLevelTitle(title))
+        throw InstallError("A level cannot be titled " + title +
+                           ": the settings store keeps the launcher's own settings under that name");
+}
+
+// The CD: the folder the catalogue was loaded from.
+fs::path mediumRoot(const Catalogue& catalogue) {
+    return catalogue.cdRoot().empty() ? fs::path(".") : catalogue.cdRoot();
 }
 
 } // namespace
@@ -111,6 +127,7 @@ bool install(InstallSetup& setup, const std::string& title) {
     Feedback& ui = setup.ui;
     if (!catalogue.loaded())
         return false;
+    requireLevelTitle(title);
     ui.playCue("guncock.wav");
     std::string quake = quakeFolder(setup);
     if (quake.empty())
@@ -120,19 +137,36 @@ bool install(InstallSetup& setup, const std::string& title) {
         ui.repaint();
         return false;
     }
+    // What the medium names is checked before anything is made or copied.
+    CsvTable& row = catalogue.table();
+    row.locate("Title", title);
+    const std::string directory = row.fieldByName("Directory");
+    const std::string levelName = row.fieldByName("LevelName");
+    const GameLayout layout = gameLayout(setup, quake);
+    const std::string destinationBase = layout.gameDir.string() + "/";
+    LevelCopy copy(setup.search.settingsFile, title, ui);
+    if (!directory.empty()) {
+        requirePlainMapName(levelName, title);
+        requireStaysBelow(directory); // not only below the levels folder: no absolute path either
+        fs::path source = resolveOnMedium(catalogue.catalogueName() + "\\" + directory, catalogue.cdRoot());
+        copy.plan(source.string(), destinationBase + "maps");
+        if (std::vector<std::string> leaving = copy.linksLeaving(mediumRoot(catalogue)); !leaving.empty())
+            throw MediumPathError("Files of " + title +
+                                  " are links that lead off the CD: " + nameSome(leaving));
+    }
     ui.playCue("dsight.wav");
     ui.setStatus("Installing level");
     ui.setProgress(0);
-    GameLayout layout = gameLayout(setup, quake);
-    std::string destinationBase = layout.gameDir.string() + "/";
+    prepareGameFolder(layout);
 
     ui.setStatus("Installing " + title);
     ui.setProgress((ui.progress() + 10) % 100);
     catalogue.showLevel(title, setup.view);
     ui.repaint();
 
-    CsvTable& row = catalogue.table();
-    int64_t needed = wholeNumber(row.fieldByName("DirSize"));
+    // The row's DirSize is only a claim: the files are what will be copied.
+    const int64_t needed = std::max<int64_t>(wholeNumber(row.fieldByName("DirSize")),
+                                             int64_t(std::min<uint64_t>(copy.plannedBytes(), INT64_MAX)));
     std::optional<uint64_t> free = setup.freeSpace(destinationBase); // where the files go
     if (!free || needed >= int64_t(std::min<uint64_t>(*free, INT64_MAX))) {
         ui.setStatus("Insufficient disk space");
@@ -140,13 +174,8 @@ bool install(InstallSetup& setup, const std::string& title) {
         ui.setProgress(0);
         return false;
     }
-    std::string directory = row.fieldByName("Directory");
     if (!directory.empty()) {
-        std::string levelName = row.fieldByName("LevelName");
-        fs::path source =
-            common::resolveCdPath(catalogue.catalogueName() + "\\" + directory, catalogue.cdRoot());
-        LevelCopy copy(setup.search.settingsFile, title, ui);
-        copy.installFiles(source.string(), destinationBase + "maps");
+        copy.copyPlanned();
         if (!copy.failures().empty()) {
             ui.setStatus("");
             ui.setProgress(0);
@@ -163,6 +192,7 @@ bool install(InstallSetup& setup, const std::string& title) {
 
 void uninstall(InstallSetup& setup, const std::string& title) {
     Feedback& ui = setup.ui;
+    requireLevelTitle(title);
     if (quakeFolder(setup).empty())
         return;
     SettingsStore store = SettingsStore::open(setup.search.settingsFile);
@@ -193,36 +223,63 @@ void uninstall(InstallSetup& setup, const std::string& title) {
             inside = insideGameFolder(record, games[i]);
         return inside;
     };
-    std::vector<std::string> outside;
+    const std::string outsideWhy =
+        "outside the game folder" + (games.empty() ? std::string() : " " + games.front().string());
+    // What could not be removed stays recorded, so that a later uninstall (with the right
+    // Quake folder, or once the folder may be written) still finds it.
+    std::vector<std::string> keptFiles, keptFolders, unremoved;
     for (const std::string& file : recordRun(store, title, kFileRecord)) {
-        if (std::optional<fs::path> inside = inGame(file); !inside)
-            outside.push_back(file);
-        else if (!othersFiles.count(*inside))
-            ::unlink(inside->c_str()); // a file already gone changes nothing
+        if (std::optional<fs::path> inside = inGame(file); !inside) {
+            keptFiles.push_back(file);
+            unremoved.push_back(file + " (" + outsideWhy + ")");
+        } else if (othersFiles.count(*inside) == 0 && ::unlink(inside->c_str()) != 0) {
+            const int error = errno;
+            if (error != ENOENT) { // a file already gone changes nothing
+                keptFiles.push_back(file);
+                unremoved.push_back(file + " (" + std::strerror(error) + ")");
+            }
+        }
         stepper.step();
     }
     // The folders this level's copy made, deepest first. rmdir takes only an empty folder:
     // one that still holds anything (a user's file, another level's) stays, and so does
     // a link. A level recorded by an older launcher names no folder and removes none.
-    std::vector<fs::path> folders;
+    std::vector<std::pair<fs::path, std::string>> folders;
     for (const std::string& folder : recordRun(store, title, kFolderRecord)) {
-        if (std::optional<fs::path> inside = inGame(folder); !inside)
-            outside.push_back(folder);
-        else if (!othersFolders.count(*inside))
-            folders.push_back(*inside);
+        if (std::optional<fs::path> inside = inGame(folder); !inside) {
+            keptFolders.push_back(folder);
+            unremoved.push_back(folder + " (" + outsideWhy + ")");
+        } else if (!othersFolders.count(*inside)) {
+            folders.emplace_back(*inside, folder);
+        }
     }
     std::sort(folders.begin(), folders.end(),
-              [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
-    for (const fs::path& folder : folders)
-        ::rmdir(folder.c_str());
-    store.deleteSection(title);
+              [](const auto& a, const auto& b) { return a.first.native().size() > b.first.native().size(); });
+    std::vector<std::string> standing; // folders that hold something still
+    for (const auto& [folder, record] : folders)
+        if (::rmdir(folder.c_str()) != 0 && errno != ENOENT)
+            standing.push_back(record);
+    if (unremoved.empty()) {
+        store.deleteSection(title);
+    } else {
+        // Only what stays is kept, numbered again from 1; the level stays installed, so
+        // that the uninstall can be asked for again.
+        const std::string map = store.readString(title, "LevelFileName");
+        store.deleteSection(title);
+        if (!map.empty())
+            store.writeString(title, "LevelFileName", map);
+        keptFolders.insert(keptFolders.end(), standing.rbegin(), standing.rend());
+        for (size_t i = 0; i < keptFiles.size(); ++i)
+            store.writeString(title, std::string(kFileRecord) + std::to_string(i + 1), keptFiles[i]);
+        for (size_t i = 0; i < keptFolders.size(); ++i)
+            store.writeString(title, std::string(kFolderRecord) + std::to_string(i + 1), keptFolders[i]);
+    }
     ui.setStatus("");
     ui.setProgress(0);
     store.release();
-    if (!outside.empty())
-        throw InstallError("Files recorded for " + title + " lie outside the game folder " +
-                           (games.empty() ? std::string() : games.front().string()) +
-                           " and were left alone: " + nameSome(outside));
+    if (!unremoved.empty())
+        throw InstallError("Some files of " + title +
+                           " could not be removed and stay recorded: " + nameSome(unremoved));
 }
 
 } // namespace launcher::core

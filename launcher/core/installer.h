@@ -41,16 +41,22 @@ struct InstallSetup {
 };
 
 // Copies the level's folder below <Quake>/Grimvale/maps and records every file
-// ("File1"…) and its map name ("LevelFileName") in the level's section. False when
-// nothing was done: no catalogue, no Quake folder, or "Insufficient disk space" (left
-// in the status line). True also for a level with no Directory (nothing copied or
-// recorded). Throws IncompleteCopyError naming the files that failed, InstallError,
-// CatalogueError, CsvError, SettingsError.
+// ("File1"…, after those an earlier install of the level recorded) and its map name
+// ("LevelFileName") in the level's section. False when nothing was done: no catalogue, no
+// Quake folder, or "Insufficient disk space" (left in the status line), tested against the
+// larger of DirSize and the bytes the files hold. True also for a level with no Directory
+// (nothing copied or recorded). Before anything is made or copied, throws MapNameError for
+// a map name Quake cannot be given safely, MediumPathError for a Directory or a file link
+// that leads off the CD, InstallError for the title "Main", SettingsError when the records
+// would outgrow the store. Throws IncompleteCopyError naming the files that failed,
+// InstallError, CatalogueError, CsvError, SettingsError.
 bool install(InstallSetup& setup, const std::string& title);
 
-// Deletes every recorded file of the level that lies in the game folder (failures
-// ignored) and its section. A recorded file anywhere else is left alone and named in the
-// InstallError thrown at the end. Does nothing when no Quake folder is found.
+// Deletes every recorded file of the level that lies in the game folder and the empty
+// folders its install made, then its section. A recorded entry anywhere else, and a file
+// that cannot be deleted, stays, as the level's only records beside its map name; the
+// InstallError thrown at the end names each. Does nothing when no Quake folder is found;
+// refuses the title "Main".
 void uninstall(InstallSetup& setup, const std::string& title);
 
 // The game folder "Grimvale" in `quakeDir`, reachable also as "grimvale" (the name Quake

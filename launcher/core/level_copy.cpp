@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "common/text.h"
 #include "launcher/core/level_records.h"
+#include "launcher/core/medium_path.h"
 #include "launcher/core/settings.h"
 
 #include <cerrno>
@@ -49,10 +50,30 @@ LevelCopy::LevelCopy(fs::path settingsFile, std::string title, Feedback& ui)
 LevelCopy::~LevelCopy() = default;
 
 void LevelCopy::installFiles(const std::string& source, const std::string& destination) {
-    std::vector<Step> steps;
-    plan(source, destination, steps);
-    recordDestinations(steps);
-    for (const Step& step : steps) {
+    plan(source, destination);
+    copyPlanned();
+}
+
+void LevelCopy::plan(const std::string& source, const std::string& destination) {
+    steps_.clear();
+    plannedBytes_ = 0;
+    walk(source, destination);
+}
+
+std::vector<std::string> LevelCopy::linksLeaving(const fs::path& root) const {
+    std::vector<std::string> leaving;
+    for (const Step& step : steps_) {
+        std::error_code ec;
+        if (step.kind == Step::file && fs::is_symlink(fs::symlink_status(step.source, ec)) &&
+            !liesWithin(step.source, root))
+            leaving.push_back(step.source);
+    }
+    return leaving;
+}
+
+void LevelCopy::copyPlanned() {
+    recordDestinations();
+    for (const Step& step : steps_) {
         switch (step.kind) {
         case Step::folderStart: {
             stepper_.step();
@@ -77,11 +98,11 @@ void LevelCopy::installFiles(const std::string& source, const std::string& desti
 // The walk of the source tree, depth first with the entries by name, so that the numbering
 // is repeatable. A link is copied as the file it points to; a link to a folder is never
 // followed.
-void LevelCopy::plan(const std::string& source, const std::string& destination, std::vector<Step>& steps) {
-    steps.push_back({Step::folderStart, source, destination, {}});
+void LevelCopy::walk(const std::string& source, const std::string& destination) {
+    steps_.push_back({Step::folderStart, source, destination, {}});
     std::vector<common::FolderEntry> entries;
     if (!common::listFolder(source, entries))
-        steps.back().failure = reason("cannot read the folder", errno);
+        steps_.back().failure = reason("cannot read the folder", errno);
     // Engines on Linux open their files by lower-case names; a copied CD may have only
     // upper-case ones (MAPS/KEEP1.BSP).
     const std::vector<std::string> names = copiedNames(entries);
@@ -89,10 +110,13 @@ void LevelCopy::plan(const std::string& source, const std::string& destination, 
         const auto& entry = entries[i];
         std::string from = source + "/" + entry.name, to = destination + "/" + names[i];
         if (entry.type == common::EntryType::folder) {
-            plan(from, to, steps);
-            steps.push_back({Step::folderEnd, from, to, {}});
+            walk(from, to);
+            steps_.push_back({Step::folderEnd, from, to, {}});
         } else {
-            steps.push_back({Step::file, std::move(from), std::move(to), {}});
+            struct stat st {};
+            if (::stat(from.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                plannedBytes_ += uint64_t(st.st_size);
+            steps_.push_back({Step::file, std::move(from), std::move(to), {}});
         }
     }
 }
@@ -102,20 +126,40 @@ void LevelCopy::plan(const std::string& source, const std::string& destination, 
 // the copy makes, for the uninstall to take away once empty; a folder that is there already
 // is recorded only when an install made it (a reinstall, a folder two levels share), never
 // one the user had.
-void LevelCopy::recordDestinations(const std::vector<Step>& steps) {
+void LevelCopy::recordDestinations() {
     std::optional<SettingsStore> store;
-    std::set<fs::path> made; // by installs still on record
-    unsigned folders = 0;
-    for (const Step& step : steps) {
+    std::set<fs::path> made;                 // by installs still on record
+    std::set<fs::path> ownFiles, ownFolders; // this level's records of an earlier install
+    unsigned files = 0, folders = 0;
+    // An earlier install of the level keeps its records, also where the game folder was
+    // elsewhere then: the new ones follow them, and a path recorded already is not repeated.
+    auto add = [&](std::string_view kind, unsigned& number, std::set<fs::path>& own,
+                   const std::string& path) {
+        std::optional<fs::path> location = recordedLocation(path);
+        if (location && !own.insert(*location).second)
+            return;
+        store->writeString(title_, std::string(kind) + std::to_string(++number), path);
+    };
+    for (const Step& step : steps_) {
         if (step.kind == Step::folderEnd)
             continue;
         if (!store) {
             store.emplace(SettingsStore::open(settingsFile_));
             made = recordedLocations(*store, kFolderRecord);
+            for (const std::string& record : recordRun(*store, title_, kFileRecord)) {
+                ++files;
+                if (auto location = recordedLocation(record))
+                    ownFiles.insert(*location);
+            }
+            for (const std::string& record : recordRun(*store, title_, kFolderRecord)) {
+                ++folders;
+                if (auto location = recordedLocation(record))
+                    ownFolders.insert(*location);
+            }
         }
         if (step.kind == Step::file) {
-            store->writeString(title_, std::string(kFileRecord) + std::to_string(++counter_),
-                               step.destination);
+            ++counter_;
+            add(kFileRecord, files, ownFiles, step.destination);
             continue;
         }
         std::error_code ec;
@@ -124,8 +168,7 @@ void LevelCopy::recordDestinations(const std::vector<Step>& steps) {
         bool ours = status.type() == fs::file_type::not_found ||
                     (fs::is_directory(status) && location && made.count(*location));
         if (ours)
-            store->writeString(title_, std::string(kFolderRecord) + std::to_string(++folders),
-                               step.destination);
+            add(kFolderRecord, folders, ownFolders, step.destination);
     }
     if (store)
         store->release();

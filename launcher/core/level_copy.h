@@ -2,6 +2,7 @@
 
 #include "launcher/core/feedback.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,20 +17,31 @@ struct CopyFailure {
 
 // The copy of one level's folder tree (InstallFiles), names in lower case where no other
 // entry of the folder has that name already: every file goes through one
-// 32,000-byte buffer, takes the next number of this copy and is recorded as "File<n>" =
-// its destination path in the level's section, and every folder the copy makes as
-// "Folder<n>" (level_records.h). The source tree is read first and every destination
-// recorded in one write to the settings store before anything is copied. A
-// file that cannot be copied completely stays recorded (an uninstall then removes what
-// arrived) and is listed in failures(); the copy goes on. Only regular files (and links to
-// them) are copied: a pipe, device, socket or link to a folder is a failed file.
+// 32,000-byte buffer, takes the next number and is recorded as "File<n>" = its
+// destination path in the level's section, and every folder the copy makes as
+// "Folder<n>" (level_records.h); the numbers follow those an earlier install of the level
+// recorded, and a path recorded already is not recorded again. The source tree is read first and every
+// destination recorded in one write to the settings store before anything is copied. A file that cannot be
+// copied completely stays recorded (an uninstall then removes what arrived) and is listed in failures(); the
+// copy goes on. Only regular files (and links to them) are copied: a pipe, device, socket or link to a folder
+// is a failed file.
 class LevelCopy {
   public:
     LevelCopy(std::filesystem::path settingsFile, std::string title, Feedback& ui);
     ~LevelCopy();
 
     // Both folders without a trailing "/"; missing destination folders are created.
+    // The same as plan() then copyPlanned().
     void installFiles(const std::string& source, const std::string& destination);
+
+    // Walks the source tree; nothing is written yet.
+    void plan(const std::string& source, const std::string& destination);
+    // Records every planned destination, then copies.
+    void copyPlanned();
+    // The bytes the planned files hold now, whatever a catalogue says of them.
+    uint64_t plannedBytes() const { return plannedBytes_; }
+    // The planned files that are links to somewhere outside `root` (resolved).
+    std::vector<std::string> linksLeaving(const std::filesystem::path& root) const;
 
     const std::vector<CopyFailure>& failures() const { return failures_; }
     unsigned filesCopied() const { return counter_; } // tried, also those that failed
@@ -45,8 +57,8 @@ class LevelCopy {
         std::string failure; // folderStart: why the folder could not be read
     };
 
-    void plan(const std::string& source, const std::string& destination, std::vector<Step>& steps);
-    void recordDestinations(const std::vector<Step>& steps);
+    void walk(const std::string& source, const std::string& destination);
+    void recordDestinations();
     std::string copyFile(const std::string& source, const std::string& destination);
 
     std::filesystem::path settingsFile_;
@@ -55,6 +67,8 @@ class LevelCopy {
     std::unique_ptr<char[]> buffer_;
     unsigned counter_ = 0;
     std::vector<CopyFailure> failures_;
+    std::vector<Step> steps_;
+    uint64_t plannedBytes_ = 0;
 };
 
 } // namespace launcher::core

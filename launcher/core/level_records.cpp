@@ -42,6 +42,10 @@ std::vector<std::string> run(const SettingsStore::Section& section, std::string_
 
 } // namespace
 
+bool isLevelTitle(std::string_view title) {
+    return !common::equalsIgnoringAsciiCase(title, kMainSection);
+}
+
 std::vector<std::string> recordRun(const SettingsStore& store, std::string_view section,
                                    std::string_view kind) {
     for (const auto& s : store.sections())

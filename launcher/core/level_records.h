@@ -17,6 +17,13 @@ class SettingsStore;
 inline constexpr std::string_view kFileRecord = "File";
 inline constexpr std::string_view kFolderRecord = "Folder";
 
+// The store's own section ("QuakeDir", "Engine", "Version"…): no level may use it.
+inline constexpr std::string_view kMainSection = "Main";
+
+// False for a title that names the store's own section (in any case): installing or
+// uninstalling such a level would write over or erase the launcher's settings.
+bool isLevelTitle(std::string_view title);
+
 // The values kind + "1", kind + "2"… of the section, up to the first gap.
 std::vector<std::string> recordRun(const SettingsStore& store, std::string_view section,
                                    std::string_view kind);

@@ -108,14 +108,28 @@ std::optional<FoundQuake> probeKnownPlaces(const UserPlaces& places) {
     return best;
 }
 
-bool isProtectedFolder(const fs::path& folder, const UserPlaces& places) {
+namespace {
+
+bool protectedAsWritten(const fs::path& folder, const fs::path& usr) {
     fs::path absolute = folder.lexically_normal();
     for (const fs::path& part : absolute)
         if (common::equalsIgnoringAsciiCase(part.string(), "steamapps"))
             return true;
-    fs::path usr = places.system("/usr").lexically_normal();
     auto [end, _] = std::mismatch(usr.begin(), usr.end(), absolute.begin(), absolute.end());
     return end == usr.end();
+}
+
+} // namespace
+
+bool isProtectedFolder(const fs::path& folder, const UserPlaces& places) {
+    const fs::path usr = places.system("/usr").lexically_normal();
+    if (protectedAsWritten(folder, usr))
+        return true;
+    // A link (~/Quake to a Steam library's copy) leads where the files are written.
+    std::error_code ec, usrError;
+    const fs::path real = fs::weakly_canonical(folder, ec);
+    const fs::path realUsr = fs::weakly_canonical(usr, usrError);
+    return !ec && (protectedAsWritten(real, usr) || (!usrError && protectedAsWritten(real, realUsr)));
 }
 
 } // namespace launcher::core

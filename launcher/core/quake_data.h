@@ -49,7 +49,7 @@ struct FoundQuake {
 std::optional<FoundQuake> probeKnownPlaces(const UserPlaces& places);
 
 // Folders the launcher must never change: inside a Steam library (Steam may undo or
-// report it) or below the system's /usr.
+// report it) or below the system's /usr, as written or with its links resolved.
 bool isProtectedFolder(const std::filesystem::path& folder, const UserPlaces& places);
 
 // The status text for a Quake that cannot play add-on levels.

@@ -1,6 +1,7 @@
 #include "launcher/core/quake_setup.h"
 
 #include "launcher/core/engine_launch.h"
+#include "launcher/core/map_name.h"
 #include "launcher/core/settings.h"
 
 namespace fs = std::filesystem;
@@ -59,6 +60,7 @@ std::string engineStatus(const std::optional<QuakeSetup>& setup) {
 
 common::LaunchRequest prepareStart(const QuakeSetup& setup, const std::string& mapName,
                                    const std::vector<std::string>& extraArguments) {
+    requirePlainMapName(mapName); // the store may have been edited since the install
     prepareLayout(setup.layout);
     return engineLaunch(setup.engine, setup.layout, mapName, extraArguments);
 }

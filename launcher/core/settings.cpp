@@ -44,6 +44,13 @@ std::string_view trim(std::string_view s) {
 // Write a sibling temporary file, flush it to disk, then rename it over the old one:
 // a crash at any point leaves either the old or the new file, never a torn one.
 void replaceAtomically(const fs::path& file, const std::string& bytes) {
+    // A store that open() would refuse is never written: the records in it could not be
+    // read back, nor the files they name uninstalled.
+    if (bytes.size() > SettingsStore::kFileLimit)
+        throw SettingsError("Cannot write settings file " + file.string() + ": it would hold " +
+                            std::to_string(bytes.size()) + " bytes, more than the " +
+                            std::to_string(SettingsStore::kFileLimit / (1024 * 1024)) +
+                            " MiB it may be read back with; nothing was changed");
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec)

@@ -58,7 +58,8 @@ class SettingsStore {
     void deleteSection(std::string_view section);
 
     // Writes the changes made since open (one atomic replace of the file) and closes.
-    // Throws SettingsError naming the file and the reason.
+    // Throws SettingsError naming the file and the reason; a store that would grow beyond
+    // kFileLimit is not written (the file keeps what it had).
     void release();
 
     const std::vector<Section>& sections() const { return sections_; }

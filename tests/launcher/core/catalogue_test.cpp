@@ -105,6 +105,27 @@ TEST_F(CatalogueTest, MissingTextIsAnErrorNamingTheFile) {
     EXPECT_TRUE(view.description.empty());
 }
 
+// A text the catalogue names is read from the CD only: a ".." part or a link that leads
+// off it is refused, and nothing of the file reaches the panel.
+TEST_F(CatalogueTest, TextsOffTheCdAreRefused) {
+    writeFile(dir.path() / "outside" / "secret.txt", "secret");
+    fs::create_symlink(dir.path() / "outside" / "secret.txt", cd / "levels" / "desc" / "linked.txt");
+    for (const char* name : {"..\\..\\..\\outside\\secret", "../../../outside/secret", "linked"}) {
+        SCOPED_TRACE(name);
+        writeFile(cd / "levels.csv",
+                  std::string("Title,Directory,AuthorFile,DescFile\r\nA,a,,\"") + name + "\"\r\n");
+        RecordingView panel;
+        Catalogue catalogue(cd);
+        try {
+            catalogue.loadLevels("levels", settings, panel);
+            ADD_FAILURE() << "no error";
+        } catch (const CatalogueError& e) {
+            EXPECT_NE(std::string(e.what()).find("not on the CD"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(panel.description.empty());
+    }
+}
+
 TEST_F(CatalogueTest, MissingCatalogueLoadsNothingAndLoadsOnce) {
     Catalogue catalogue(cd);
     catalogue.loadLevels("nothere", settings, view);

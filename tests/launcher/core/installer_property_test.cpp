@@ -2,6 +2,7 @@
 // Quake folder ends as it began, every regular file arrives whole, and nothing outside the
 // Quake folder changes.
 #include "launcher/core/installer.h"
+#include "launcher/core/medium_path.h"
 
 #include "fixtures.h"
 
@@ -165,12 +166,18 @@ TEST(InstallerProperty, RandomTreesLeaveTheQuakeFolderAsItWas) {
                            {settingsFolder / "Grimvale.ini", {}, ""},
                            [](const std::string&) { return std::optional<uint64_t>(uint64_t(1) << 40); }};
         catalogue.loadLevels("levels", setup.search.settingsFile, view);
+        bool offTheCd = false;
         try {
             EXPECT_TRUE(install(setup, "Level"));
         } catch (const IncompleteCopyError&) {
             // pipes, devices, links to folders and dangling links fail; the rest is copied
+        } catch (const MediumPathError&) {
+            offTheCd = true; // a link that leads off the CD: nothing is copied
         }
-        expectCopied(cd / "levels" / "Lvl", quake / "Grimvale" / "maps");
+        if (offTheCd)
+            EXPECT_FALSE(fs::exists(quake / "Grimvale" / "maps"));
+        else
+            expectCopied(cd / "levels" / "Lvl", quake / "Grimvale" / "maps");
         EXPECT_NO_THROW(uninstall(setup, "Level"));
 
         // The folders the copy made went with the files.

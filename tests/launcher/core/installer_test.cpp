@@ -45,7 +45,7 @@ class InstallerTest : public ::testing::Test {
 
     void SetUp() override {
         writeFile(cd / "levels.csv", "Title,Directory,DirSize,LevelName\r\n"
-                                     "Keep,Keep,1000,keep1\r\n"
+                                     "Keep,Keep,100000,keep1\r\n"
                                      "Empty,,10,empty1\r\n"
                                      "Odd,Keep,12x,odd1\r\n"
                                      "Other,Other,1000,other1\r\n");
@@ -103,7 +103,7 @@ TEST_F(InstallerTest, FreeSpaceMustExceedDirSize) {
         std::optional<uint64_t> free;
         bool installs;
     };
-    for (auto c : {Case{1000, false}, Case{999, false}, Case{std::nullopt, false}, Case{1001, true},
+    for (auto c : {Case{100000, false}, Case{99999, false}, Case{std::nullopt, false}, Case{100001, true},
                    Case{uint64_t(5) << 32, true}}) {
         SCOPED_TRACE(c.free ? std::to_string(*c.free) : "no answer");
         setup.freeSpace = [&](const std::string&) { return c.free; };
@@ -143,17 +143,16 @@ TEST_F(InstallerTest, NothingWithoutCatalogueOrQuake) {
     EXPECT_TRUE(ui.cues.empty());
 }
 
-TEST_F(InstallerTest, ReinstallWithFewerFilesKeepsHigherNumbersForUninstall) {
+TEST_F(InstallerTest, ReinstallWithFewerFilesKeepsEveryEarlierRecord) {
     ASSERT_TRUE(install(setup, "Keep"));
     fs::remove_all(cd / "levels" / "Keep" / "sub");
     ASSERT_TRUE(install(setup, "Keep"));
-    // File1 and File2 rewritten, File3 and File4 left from the first install.
-    EXPECT_EQ(files("Keep"),
-              (Strings{game("maps/a.bsp"), game("maps/z.txt"), game("maps/sub/c.wav"), game("maps/z.txt")}));
+    // The earlier records stay as they were; a path recorded already is not repeated.
+    EXPECT_EQ(files("Keep"), (Strings{game("maps/a.bsp"), game("maps/sub/b.bsp"), game("maps/sub/c.wav"),
+                                      game("maps/z.txt")}));
     uninstall(setup, "Keep");
-    for (auto f : {"maps/a.bsp", "maps/z.txt", "maps/sub/c.wav"})
+    for (auto f : {"maps/a.bsp", "maps/z.txt", "maps/sub/c.wav", "maps/sub/b.bsp"})
         EXPECT_FALSE(fs::exists(game(f))) << f;
-    EXPECT_TRUE(fs::exists(game("maps/sub/b.bsp"))); // recorded at File2 before, overwritten since
     EXPECT_TRUE(SettingsStore::open(settings).sections().size() == 1); // only "Main" is left
     EXPECT_EQ(ui.status(), "");
 }
@@ -185,9 +184,10 @@ TEST_F(InstallerTest, UncopiedFilesAreNamedAndLevelStaysAvailable) {
     EXPECT_EQ(files("Keep").size(), 5u);
     EXPECT_EQ(readFile(game("maps/z.txt")), "z");
     EXPECT_EQ(ui.status(), "");
-    uninstall(setup, "Keep");
+    // The folder that stood in the way is not the level's: it is named and stays recorded.
+    EXPECT_THROW(uninstall(setup, "Keep"), InstallError);
     EXPECT_FALSE(fs::exists(game("maps/z.txt")));
-    EXPECT_TRUE(files("Keep").empty());
+    EXPECT_EQ(files("Keep"), Strings{game("maps/sub/c.wav")});
 }
 
 // Every level of a CD may hold a readme, so levels record the same name. A file that
@@ -229,11 +229,12 @@ TEST_F(InstallerTest, AFileAnotherLevelRecordsStaysUntilTheLastOfThemGoes) {
             uninstall(setup, "Other");
             EXPECT_FALSE(fs::exists(game("maps/z.txt"))) << "the last level that recorded it left it";
             EXPECT_FALSE(fs::exists(game("maps/sub/d.wav")));
+            EXPECT_TRUE(files("Other").empty());
         } else {
             EXPECT_THROW(uninstall(setup, "Other"), InstallError); // its records lie elsewhere
+            EXPECT_EQ(files("Other").size(), 2u) << "the records of files left alone stay";
         }
         EXPECT_TRUE(files("Keep").empty());
-        EXPECT_TRUE(files("Other").empty());
         fs::remove_all(game("maps"));
     }
 }
@@ -403,7 +404,8 @@ TEST_F(InstallerTest, KilledMidCopyLeavesEveryCopiedFileRecorded) {
 TEST_F(InstallerTest, OnlyRegularFilesAreCopied) {
     fs::path level = cd / "levels" / "Keep";
     ASSERT_EQ(::mkfifo((level / "pipe.bsp").c_str(), 0600), 0);
-    fs::create_symlink("/dev/null", level / "device.bsp");
+    // (A link to a device off the CD is refused before anything is copied: see
+    // CraftedRowsAreRefusedBeforeAnythingIsMade.)
     fs::create_directory_symlink(level / "sub", level / "folderlink");
     fs::create_symlink(level / "a.bsp", level / "alias.bsp");
     int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -424,7 +426,7 @@ TEST_F(InstallerTest, OnlyRegularFilesAreCopied) {
         message = e.what();
     }
     ::alarm(0);
-    for (auto name : {"pipe.bsp", "device.bsp", "folderlink", "socket.bsp"}) {
+    for (auto name : {"pipe.bsp", "folderlink", "socket.bsp"}) {
         EXPECT_NE(message.find(game("maps/") + name + " (not a regular file)"), std::string::npos)
             << name << " in: " << message;
         EXPECT_FALSE(fs::exists(fs::symlink_status(game("maps/") + name))) << name;
@@ -469,10 +471,11 @@ TEST_F(InstallerTest, UninstallLeavesRecordsOutsideTheGameFolderAlone) {
     EXPECT_EQ(readFile(outside / "victim.bsp"), "v");
     EXPECT_EQ(readFile(quake / "id1" / "pak0.pak"), "pak");
     EXPECT_TRUE(fs::is_directory(game("")));
-    // The level's own files went, and so did its section.
+    // The level's own files went; the records of what was left alone stay, and only those.
     for (auto f : {"maps/a.bsp", "maps/sub/b.bsp", "maps/sub/c.wav", "maps/z.txt"})
         EXPECT_FALSE(fs::exists(game(f))) << f;
-    EXPECT_TRUE(files("Keep").empty());
+    EXPECT_EQ(files("Keep"), foreign);
+    EXPECT_EQ(value("Keep", "LevelFileName"), "keep1");
     EXPECT_EQ(ui.status(), "");
 }
 
@@ -519,13 +522,188 @@ TEST_F(InstallerTest, DiskFullInTheMiddle) {
     makeQuake(small / "quake");
     writeFile(cd / "levels" / "Keep" / "sub" / "b.bsp", std::string(400 * 1024, 'b'));
     currentQuakeDir = (small / "quake").string() + "/";
-    setup.freeSpace = freeBytes; // the real query: DirSize 1000 fits
+    // The free space is taken as answered; the file system fills all the same.
     EXPECT_THROW(install(setup, "Keep"), IncompleteCopyError);
     EXPECT_EQ(value("Keep", "LevelFileName"), "");
     EXPECT_EQ(files("Keep").size(), 4u);
     uninstall(setup, "Keep");
     EXPECT_FALSE(fs::exists(small / "quake" / "Grimvale" / "maps" / "sub" / "b.bsp"));
     EXPECT_FALSE(fs::exists(small / "quake" / "Grimvale" / "maps" / "a.bsp"));
+}
+
+// A medium is untrusted: a map name that could reach the engine's console, a folder or a
+// file that leads off the CD, a title that names the store's own section. Each is refused
+// before the game folder is made or anything is copied or recorded.
+TEST_F(InstallerTest, CraftedRowsAreRefusedBeforeAnythingIsMade) {
+    const fs::path medium = dir.path() / "medium"; // its levels folder is two below dir
+    writeFile(dir.path() / "outside" / "secret.txt", "secret");
+    writeFile(medium / "levels" / "Keep" / "a.bsp", "a");
+    fs::create_directory_symlink(dir.path() / "outside", medium / "levels" / "Away");
+    writeFile(medium / "levels" / "Linked" / "a.bsp", "a");
+    fs::create_symlink(dir.path() / "outside" / "secret.txt", medium / "levels" / "Linked" / "readme.txt");
+    writeFile(medium / "levels" / "Device" / "a.bsp", "a");
+    fs::create_symlink("/dev/zero", medium / "levels" / "Device" / "zero.bsp");
+    struct Case {
+        const char* row;
+        const char* said;
+    };
+    for (const Case& c : {
+             Case{"Crafted,Keep,10,gv1;echo INJECTED;quit", "not one Quake can be given"},
+             Case{"Crafted,Keep,10,\"gv1 +exec x\"", "not one Quake can be given"},
+             Case{"Crafted,Keep,10,-gv1", "not one Quake can be given"},
+             Case{"Crafted,Keep,10,", "names no map"},
+             Case{"Crafted,..\\..\\outside,10,gv1", "leaves the CD"},
+             Case{"Crafted,Keep\\..\\..\\..\\outside,10,gv1", "leaves the CD"},
+             Case{"Crafted,/etc,10,gv1", "leaves the CD"},
+             Case{"Crafted,\\\\server\\share,10,gv1", "leaves the CD"},
+             Case{"Crafted,Away,10,gv1", "leads off the CD"},
+             Case{"Crafted,Linked,10,gv1", "lead off the CD"},
+             Case{"Crafted,Device,10,gv1", "lead off the CD"},
+             Case{"main,Keep,10,gv1", "cannot be titled main"},
+         }) {
+        SCOPED_TRACE(c.row);
+        std::string row = c.row;
+        writeFile(medium / "levels.csv", "Title,Directory,DirSize,LevelName\r\n" + row + "\r\n");
+        Catalogue crafted{medium};
+        crafted.loadLevels("levels", settings, view);
+        ASSERT_TRUE(crafted.loaded());
+        InstallSetup craftedSetup{crafted, view, ui, currentQuakeDir, setup.search, setup.freeSpace};
+        const std::string title = row.substr(0, row.find(','));
+        try {
+            install(craftedSetup, title);
+            ADD_FAILURE() << "installed";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(fs::exists(quake / "Grimvale"));
+        EXPECT_TRUE(SettingsStore::open(settings).readString(title, "File1").empty());
+    }
+    // The uninstall of such a title would erase the launcher's settings.
+    {
+        SettingsStore store = SettingsStore::open(settings);
+        store.writeString("Main", "Engine", "/usr/games/quakespasm");
+        store.release();
+    }
+    EXPECT_THROW(uninstall(setup, "MAIN"), InstallError);
+    EXPECT_EQ(value("Main", "Engine"), "/usr/games/quakespasm");
+    EXPECT_EQ(readFile(dir.path() / "outside" / "secret.txt"), "secret");
+}
+
+// The row's DirSize is a claim of the medium: the free space is tested against the files.
+TEST_F(InstallerTest, FreeSpaceIsTestedAgainstTheFilesNotTheRowsClaim) {
+    const fs::path medium = dir.path() / "medium";
+    writeFile(medium / "levels.csv", "Title,Directory,DirSize,LevelName\r\nSmall,Keep,1,keep1\r\n");
+    fs::copy(cd / "levels", medium / "levels", fs::copy_options::recursive);
+    Catalogue small{medium};
+    small.loadLevels("levels", settings, view);
+    InstallSetup smallSetup{small, view, ui, currentQuakeDir, setup.search, setup.freeSpace};
+    free = 70000; // the files hold 70,006 bytes
+    EXPECT_FALSE(install(smallSetup, "Small"));
+    EXPECT_EQ(ui.status(), "Insufficient disk space");
+    EXPECT_FALSE(fs::exists(game("maps")));
+    free = 70007;
+    EXPECT_TRUE(install(smallSetup, "Small"));
+}
+
+// A file that cannot be deleted (here a folder stands where it was, which nobody can unlink)
+// is named, keeps its record and only it; the level stays installed so that the
+// uninstall can be asked for again.
+TEST_F(InstallerTest, UninstallKeepsTheRecordsOfWhatItCouldNotRemove) {
+    ASSERT_TRUE(install(setup, "Keep"));
+    fs::remove(game("maps/sub/c.wav"));
+    writeFile(game("maps/sub/c.wav/player.cfg"), "p");
+    try {
+        uninstall(setup, "Keep");
+        FAIL() << "no error";
+    } catch (const InstallError& e) {
+        EXPECT_NE(std::string(e.what()).find(game("maps/sub/c.wav")), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(files("Keep"), Strings{game("maps/sub/c.wav")});
+    EXPECT_EQ(value("Keep", "LevelFileName"), "keep1");
+    for (auto f : {"maps/a.bsp", "maps/sub/b.bsp", "maps/z.txt"})
+        EXPECT_FALSE(fs::exists(game(f))) << f;
+    fs::remove_all(game("maps/sub/c.wav"));
+    EXPECT_NO_THROW(uninstall(setup, "Keep"));
+    EXPECT_TRUE(SettingsStore::open(settings).sections().size() == 1); // only "Main" is left
+    EXPECT_FALSE(fs::exists(game("maps/sub")));
+}
+
+// A game folder that cannot be written (a read-only mount; for a user, a folder without
+// write permission): nothing can be removed, so every record stays.
+TEST_F(InstallerTest, UninstallFromAReadOnlyGameFolderKeepsEveryRecord) {
+    ASSERT_TRUE(install(setup, "Keep"));
+    const Strings recorded = files("Keep");
+    const fs::path maps = game("maps");
+    bool mounted = false;
+    if (::geteuid() == 0) {
+        mounted = ::mount(maps.c_str(), maps.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (mounted &&
+            ::mount(nullptr, maps.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            ::umount2(maps.c_str(), MNT_DETACH);
+            mounted = false;
+        }
+        if (!mounted)
+            GTEST_SKIP() << "cannot mount a read-only folder here: " << std::strerror(errno);
+    } else {
+        fs::permissions(maps, fs::perms::owner_write, fs::perm_options::remove);
+        fs::permissions(maps / "sub", fs::perms::owner_write, fs::perm_options::remove);
+    }
+    std::string message;
+    try {
+        uninstall(setup, "Keep");
+    } catch (const InstallError& e) {
+        message = e.what();
+    }
+    if (mounted) {
+        ::umount2(maps.c_str(), MNT_DETACH);
+    } else {
+        fs::permissions(maps, fs::perms::owner_write, fs::perm_options::add);
+        fs::permissions(maps / "sub", fs::perms::owner_write, fs::perm_options::add);
+    }
+    for (const std::string& file : recorded) {
+        EXPECT_NE(message.find(file), std::string::npos) << file << " not named in: " << message;
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+    EXPECT_EQ(files("Keep"), recorded);
+    EXPECT_EQ(value("Keep", "LevelFileName"), "keep1");
+    EXPECT_NO_THROW(uninstall(setup, "Keep"));
+    EXPECT_FALSE(fs::exists(maps));
+}
+
+// The game folder moved between two installs of a level (another engine, another Quake):
+// the first install's files stay recorded, so that nothing is orphaned.
+TEST_F(InstallerTest, ReinstallElsewhereKeepsTheEarlierRecords) {
+    const fs::path otherQuake = dir.path() / "games" / "other";
+    makeQuake(otherQuake);
+    currentQuakeDir = quake.string() + "/";
+    ASSERT_TRUE(install(setup, "Keep"));
+    const Strings first = files("Keep");
+    currentQuakeDir = otherQuake.string() + "/";
+    ASSERT_TRUE(install(setup, "Keep"));
+    Strings both = files("Keep");
+    ASSERT_EQ(both.size(), 8u);
+    EXPECT_EQ(Strings(both.begin(), both.begin() + 4), first);
+    EXPECT_EQ(both[4], (otherQuake / "Grimvale" / "maps" / "a.bsp").string());
+    // The second install's Quake folder cannot remove the first's files: they stay recorded.
+    EXPECT_THROW(uninstall(setup, "Keep"), InstallError);
+    EXPECT_EQ(files("Keep"), first);
+    currentQuakeDir = quake.string() + "/";
+    EXPECT_NO_THROW(uninstall(setup, "Keep"));
+    EXPECT_FALSE(fs::exists(game("maps/a.bsp")));
+}
+
+// The store is read back with a limit: records that would take it beyond are refused
+// before anything is copied, and the store stays readable.
+TEST_F(InstallerTest, RecordsThatWouldOutgrowTheStoreAreRefused) {
+    {
+        SettingsStore store = SettingsStore::open(settings);
+        store.writeString("Notes", "Text", std::string(SettingsStore::kFileLimit - 200, 'x'));
+        store.release();
+    }
+    EXPECT_THROW(install(setup, "Keep"), SettingsError);
+    EXPECT_FALSE(fs::exists(game("maps")));
+    EXPECT_TRUE(files("Keep").empty());
+    EXPECT_EQ(value("Notes", "Text").size(), SettingsStore::kFileLimit - 200);
 }
 
 TEST(FreeBytes, AnswersForAFolderAndNotForNothing) {

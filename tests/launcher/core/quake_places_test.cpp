@@ -399,6 +399,26 @@ TEST(QuakeFolders, ProtectedFolders) {
     EXPECT_FALSE(isProtectedFolder("/home/p/quake", places));
 }
 
+// ~/Quake as a link to a Steam library's copy, /opt/quake as a link into the system's
+// /usr: the files would be written where the links lead.
+TEST(GameLayouts, ALinkIntoASteamLibraryOrTheSystemIsNeverWritten) {
+    Machine m;
+    const fs::path steam = m.dir.path() / "steam/steamapps/common/Quake";
+    const fs::path system = m.sys("usr/share/games/quake");
+    Machine::quakeData(steam, "id1", {"pak0.pak", "pak1.pak"});
+    Machine::quakeData(system, "id1", {"pak0.pak", "pak1.pak"});
+    fs::create_directories(m.places.home);
+    fs::create_directory_symlink(steam, m.home("Quake"));
+    fs::create_directory_symlink(m.dir.path() / "steam", m.home("games"));
+    fs::create_directory_symlink(system, m.home("quake"));
+    Engine engine = *engineFromChoice("quakespasm", (m.onPath("quakespasm"), m.places));
+    for (const fs::path& link : {m.home("Quake"), m.home("games/steamapps/common/Quake"), m.home("quake")}) {
+        EXPECT_TRUE(isProtectedFolder(link, m.places)) << link;
+        EXPECT_NE(planLayout(link, engine, m.places).place, GameLayout::Place::quakeFolder) << link;
+    }
+    EXPECT_FALSE(isProtectedFolder(m.home("own-quake"), m.places));
+}
+
 TEST(EngineChoice, OrderOfPreference) {
     Machine m;
     fs::path quake = m.home("quake");

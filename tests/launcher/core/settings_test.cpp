@@ -289,6 +289,33 @@ TEST_F(SettingsTest, AFailedWriteNamesTheFileAndTheReason) {
         << message;
 }
 
+// The store is read back with a limit: a store beyond it is never written, so the file
+// keeps what it had and stays readable.
+TEST_F(SettingsTest, AStoreThatWouldOutgrowItsReadLimitIsNotWritten) {
+    {
+        auto store = SettingsStore::open(file);
+        store.writeString("Main", "Version", "Demo 1.0");
+        store.release();
+    }
+    const std::string before = contents();
+    auto store = SettingsStore::open(file);
+    store.writeString("Level", "File1", std::string(SettingsStore::kFileLimit, 'x'));
+    try {
+        store.release();
+        FAIL() << "written";
+    } catch (const SettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(contents(), before);
+    {
+        // Unwinding writes pending changes, but never such a store either.
+        auto unwound = SettingsStore::open(file);
+        unwound.writeString("Level", "File1", std::string(SettingsStore::kFileLimit, 'x'));
+    }
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(SettingsStore::open(file).readString("Main", "Version"), "Demo 1.0");
+}
+
 TEST_F(SettingsTest, AFolderInTheWayIsReported) {
     // Works as root too: the settings folder's place is taken by a file.
     fs::create_directories(dir);
