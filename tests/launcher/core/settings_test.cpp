@@ -262,42 +262,6 @@ TEST_F(SettingsTest, StoringTheSameValueAgainLeavesTheFileAlone) {
     EXPECT_EQ(reread.readString("Main", "QuakeDir"), "/q/");
 }
 
-TEST_F(SettingsTest, AFailedWriteNamesTheFileAndTheReason) {
-    fs::create_directories(file.parent_path());
-    auto store = SettingsStore::open(file);
-    // Root writes into any folder whatever its mode: make the file system read-only instead.
-    const bool mounted =
-        ::geteuid() == 0 &&
-        std::system(("mount -t tmpfs -o ro,size=64k tmpfs '" + file.parent_path().string() + "'").c_str()) ==
-            0;
-    if (!mounted)
-        ::chmod(file.parent_path().c_str(), 0500);
-    store.writeString("Main", "Version", "Demo 1.0");
-    std::string message;
-    try {
-        store.release();
-    } catch (const SettingsError& e) {
-        message = e.what();
-    }
-    if (mounted)
-        std::system(("umount '" + file.parent_path().string() + "'").c_str());
-    else
-        ::chmod(file.parent_path().c_str(), 0700); // or the folder cannot be cleaned up
-    if (!mounted && ::geteuid() == 0)
-        GTEST_SKIP() << "cannot make a read-only folder here";
-    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-    EXPECT_TRUE(message.find("Permission denied") != std::string::npos ||
-                message.find("Read-only file system") != std::string::npos)
-        << message;
-}
-
-TEST_F(SettingsTest, AFolderInTheWayIsReported) {
-    // Works as root too: the settings folder's place is taken by a file.
-    fs::create_directories(dir);
-    std::ofstream(dir / "Corvantis") << "not a folder";
-    EXPECT_THROW(SettingsStore::open(file), SettingsError);
-}
-
 std::string openAndWrite(const fs::path& file) {
     try {
         auto store = SettingsStore::open(file);
@@ -347,6 +311,47 @@ std::string asNobody(const std::function<std::string()>& call) {
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child as nobody failed: " << status;
     return result;
+}
+
+TEST_F(SettingsTest, AFailedWriteNamesTheFileAndTheReason) {
+    fs::create_directories(file.parent_path());
+    auto store = SettingsStore::open(file);
+    // Root writes into any folder whatever its mode: make the file system read-only instead,
+    // or where nothing can be mounted, write as a user.
+    const bool mounted =
+        ::geteuid() == 0 &&
+        std::system(("mount -t tmpfs -o ro,size=64k tmpfs '" + file.parent_path().string() + "'").c_str()) ==
+            0;
+    const bool asUser = !mounted && ::geteuid() == 0;
+    if (asUser)
+        handToNobody(dir);
+    if (!mounted)
+        ::chmod(file.parent_path().c_str(), 0500);
+    store.writeString("Main", "Version", "Demo 1.0");
+    const auto release = [&]() -> std::string {
+        try {
+            store.release();
+        } catch (const SettingsError& e) {
+            return e.what();
+        }
+        return {};
+    };
+    const std::string message = asUser ? asNobody(release) : release();
+    if (mounted)
+        std::system(("umount '" + file.parent_path().string() + "'").c_str());
+    else
+        ::chmod(file.parent_path().c_str(), 0700); // or the folder cannot be cleaned up
+    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+    EXPECT_TRUE(message.find("Permission denied") != std::string::npos ||
+                message.find("Read-only file system") != std::string::npos)
+        << message;
+}
+
+TEST_F(SettingsTest, AFolderInTheWayIsReported) {
+    // Works as root too: the settings folder's place is taken by a file.
+    fs::create_directories(dir);
+    std::ofstream(dir / "Corvantis") << "not a folder";
+    EXPECT_THROW(SettingsStore::open(file), SettingsError);
 }
 
 // A store that is there but cannot be read is never taken for an empty one: the records
