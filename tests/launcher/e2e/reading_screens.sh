@@ -62,7 +62,6 @@ e2e_click "$main" 107 411
 brief=$(e2e_wait_window '^fBrief$' 5) || e2e_fail "no briefing"
 sleep 6
 e2e_shot brief-early
-sleep 3
 e2e_shot_changed brief-mid "$SHOTS/brief-early.png"
 e2e_key "$brief" Left
 xdotool search --onlyvisible --name '^fBrief$' >/dev/null || e2e_fail "an arrow key closed the briefing"
