@@ -3,13 +3,18 @@
 // Small on-disk fixtures for the demo browser's tests.
 #include <QImage>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace demobrowser::test {
@@ -123,5 +128,28 @@ inline std::string upToRoot(const std::filesystem::path& folder, std::string_vie
         name += c == '/' ? '\\' : c;
     return name;
 }
+
+// A device that gives a text when read, then the end: a terminal with the text typed on
+// it. /dev/zero cannot tell a device never read from one read and found empty; this can.
+class TextDevice {
+  public:
+    explicit TextDevice(std::string_view text) : controller_(::posix_openpt(O_RDWR | O_NOCTTY)) {
+        EXPECT_GE(controller_, 0);
+        EXPECT_EQ(::grantpt(controller_), 0);
+        EXPECT_EQ(::unlockpt(controller_), 0);
+        path_ = ::ptsname(controller_);
+        // The terminal's end-of-file character (Ctrl-D) at a line's start ends the reading.
+        const std::string typed = std::string(text) + "\x04";
+        EXPECT_EQ(::write(controller_, typed.data(), typed.size()), ssize_t(typed.size()));
+    }
+    ~TextDevice() { ::close(controller_); }
+    TextDevice(const TextDevice&) = delete;
+    TextDevice& operator=(const TextDevice&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    int controller_;
+    std::filesystem::path path_;
+};
 
 } // namespace demobrowser::test

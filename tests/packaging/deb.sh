@@ -7,10 +7,6 @@
 for tool in cpack dpkg-shlibdeps lintian; do
     command -v "$tool" >/dev/null || fail "$tool missing"
 done
-if dpkg-query -W -f='${Status}' grimvale 2>/dev/null | grep -q 'installed'; then
-    skip "a grimvale package is already installed here; not touching it"
-fi
-
 WORK=$(mktemp -d /tmp/grimvale-deb.XXXXXX)
 # dpkg ARGS...: dpkg, waiting while another dpkg or apt run holds its lock.
 run_dpkg() {
@@ -23,12 +19,21 @@ run_dpkg() {
     cat "$WORK/dpkg.out" >&2
     return 1
 }
+# Set while this test's package is in: a run cut short (a timeout's kill) leaves the mark,
+# and the next run takes the package away instead of taking it for the user's own.
+MARK=/var/lib/grimvale-package-test.installed
 installed=
+remove_package() { run_dpkg -r grimvale && rm -f "$MARK"; }
 cleanup() {
-    [ -n "$installed" ] && run_dpkg -r grimvale 2>/dev/null
+    [ -n "$installed" ] && remove_package 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+if dpkg-query -W -f='${Status}' grimvale 2>/dev/null | grep -q 'installed'; then
+    [ -e "$MARK" ] || skip "a grimvale package not installed by this test is here; not touching it"
+    echo "removing the package an interrupted run left"
+    remove_package || fail "dpkg -r of the package left behind"
+fi
 
 (cd "$BUILD" && cpack --config CPackConfig.cmake -B "$WORK") >"$WORK/cpack.log" 2>&1 ||
     { cat "$WORK/cpack.log"; fail "cpack"; }
@@ -62,6 +67,7 @@ snapshot() {
 snapshot >"$WORK/before"
 
 installed=yes
+touch "$MARK"
 run_dpkg -i "$deb" || fail "dpkg -i"
 for program in /usr/games/grimvale /usr/games/vantrel /usr/bin/reelix; do
     got=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "$program --version"
@@ -74,7 +80,7 @@ status=0
 dpkg -L grimvale | sort >"$WORK/listed"
 comm -13 "$WORK/listed" "$WORK/contents" | grep . && fail "dpkg -L misses files of the package"
 
-run_dpkg -r grimvale || fail "dpkg -r"
+remove_package || fail "dpkg -r"
 installed=
 left=$(while read -r path; do [ -d "$path" ] || [ ! -e "$path" ] || echo "$path"; done <"$WORK/contents")
 [ -z "$left" ] || fail "left behind: $left"

@@ -36,6 +36,9 @@ TEST(DetailText, PipesAndDevicesAreNeverRead) {
     demobrowser::test::makePipe(dir.path() / "pipe.txt");
     EXPECT_EQ(demobrowser::core::readDetailFile(dir.path() / "pipe.txt"), "");
     EXPECT_EQ(demobrowser::core::readDetailFile("/dev/zero"), "");
+    // A device that would answer if read.
+    demobrowser::test::TextDevice device("a detail\n");
+    EXPECT_EQ(demobrowser::core::readDetailFile(device.path()), "");
     EXPECT_EQ(demobrowser::core::readDetailFile(dir.path()), "");
 }
 

@@ -69,6 +69,9 @@ TEST(ReadProfileString, PipesAndDevicesAreNeverRead) {
     demobrowser::test::makePipe(dir.path() / "pipe.ini");
     EXPECT_EQ(demobrowser::core::readProfileString(dir.path() / "pipe.ini", "setup", "run"), "");
     EXPECT_EQ(demobrowser::core::readProfileString("/dev/zero", "setup", "run"), "");
+    // A device that would answer if read.
+    demobrowser::test::TextDevice device("[setup]\nrun=go.sh\n");
+    EXPECT_EQ(demobrowser::core::readProfileString(device.path(), "setup", "run"), "");
 }
 
 TEST(ReadProfileString, FileOverTheLimitReadsEmpty) {

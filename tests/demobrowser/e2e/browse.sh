@@ -28,24 +28,40 @@ export PATH=$work/bin:$PATH
 pid=$!
 
 win=$(wait_browser)
-sleep 0.5
-import -window root "$shots/demobrowser-first.png"
+rm -f "$shots"/demobrowser-row*.png
+shot_settled "$shots/demobrowser-row0.png"
 
-# Walk down to the full demo; every step changes what is shown.
-target=$(row_of "$work/demos" starfall)
-previous=$shots/demobrowser-first.png
-for i in $(seq "$target"); do
-    xdotool key Down
+# step KEY ROW: KEY changes what is shown; the shot becomes demobrowser-rowROW.png, and it
+# must be the same picture as when the row was shown before, if it was.
+step() {
+    local key=$1 row=$2 shot=$shots/demobrowser-row$2.png diff earlier=
+    [ -f "$shot" ] && earlier=$shot.earlier.png && mv "$shot" "$earlier"
+    xdotool key "$key"
     # Shot again for a while: a loaded machine may paint late.
     for _ in $(seq 25); do
         sleep 0.2
-        import -window root "$shots/demobrowser-step$i.png"
-        diff=$(compare -metric AE "$previous" "$shots/demobrowser-step$i.png" null: 2>&1 || true)
-        [ "${diff%% *}" = 0 ] || break
+        import -window root "$shot"
+        diff=$(compare -metric AE "$previous" "$shot" null: 2>&1 || true)
+        [ "${diff%% *}" = 0 ] && continue
+        [ -z "$earlier" ] && break
+        diff=$(compare -metric AE "$earlier" "$shot" null: 2>&1 || true)
+        [ "${diff%% *}" = 0 ] && break
     done
-    [ "${diff%% *}" != 0 ] || fail "Down did not change the shown demo at step $i"
-    previous=$shots/demobrowser-step$i.png
-done
+    [ "${diff%% *}" = 0 ] || [ -z "$earlier" ] || fail "row $row does not show as it did before ($diff pixels differ)"
+    diff=$(compare -metric AE "$previous" "$shot" null: 2>&1 || true)
+    [ "${diff%% *}" != 0 ] || fail "$key did not change the shown demo (row $row)"
+    previous=$shot
+}
+
+# Down to the last row, every step changing what is shown, Up to the first, then Down to the
+# full demo: each row shows as it did before, the first one as at start.
+rows=$(row_count "$work/demos")
+[ "$rows" -ge 2 ] || fail "only $rows demo rows"
+target=$(row_of "$work/demos" starfall)
+previous=$shots/demobrowser-row0.png
+for row in $(seq 1 $((rows - 1))); do step Down "$row"; done
+for row in $(seq $((rows - 2)) -1 0); do step Up "$row"; done
+for row in $(seq 1 "$target"); do step Down "$row"; done
 cp "$previous" "$shots/demobrowser-selected.png"
 
 xdotool key Return

@@ -41,6 +41,33 @@ escape_ends_browser() {
     pid=
 }
 
+# row_count FOLDER: how many demo rows the list of FOLDER has.
+row_count() {
+    local rows=0 name
+    while read -r name; do
+        case $name in .*) continue ;; esac
+        [ -d "$1/$name" ] && [ ! -L "$1/$name" ] || continue
+        [ -n "$(find "$1/$name" -maxdepth 1 -iname "$name.ini" -type f)" ] || continue
+        rows=$((rows + 1))
+    done < <(ls -f "$1")
+    echo "$rows"
+}
+
+# shot_settled FILE: a screenshot once two in a row are the same (the window has painted);
+# fails after 5 s.
+shot_settled() {
+    local diff
+    import -window root "$1"
+    for _ in $(seq 25); do
+        sleep 0.2
+        import -window root "$1.next.png"
+        diff=$(compare -metric AE "$1" "$1.next.png" null: 2>&1 || true)
+        mv "$1.next.png" "$1"
+        [ "${diff%% *}" = 0 ] && return 0
+    done
+    fail "$1 did not settle"
+}
+
 # row_of FOLDER NAME: the list row of the demo folder NAME in FOLDER; the rows follow the
 # folder listing's order.
 row_of() {

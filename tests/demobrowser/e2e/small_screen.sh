@@ -68,4 +68,11 @@ echo "-- client ${WIDTH}x$HEIGHT, frame ${frame_w}x$frame_h (margins $left $righ
 # The fitted window is the screen less one frame's left and top widths.
 [ "$frame_w" = $((W - left)) ] && [ "$frame_h" = $((H - top)) ] ||
     fail "the window with its frame is ${frame_w}x$frame_h, not $((W - left))x$((H - top))"
+# And it stands on the screen: a fitting size placed off it would still hide a part. The
+# client's place as the server has it (xdotool counts the frame in twice under a manager).
+client_x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print $4 }')
+client_y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $4 }')
+frame_x=$((client_x - left)) frame_y=$((client_y - top))
+((frame_x >= 0 && frame_y >= 0 && frame_x + frame_w <= W && frame_y + frame_h <= H)) ||
+    fail "the frame at $frame_x,$frame_y (${frame_w}x$frame_h) leaves the ${W}x$H screen"
 echo "1 passed, 0 failed"

@@ -25,13 +25,22 @@ pid=$!
 
 win=$(wait_browser)
 
-# Every row in turn: showing a demo reads its detail text.
-for key in Home Down Down Up End; do
+# Every row in turn: showing a demo reads its detail text. Each key moves the selection
+# visibly: a browser stuck reading a device stays alive but answers no key.
+shot=$shots/demobrowser-unreadable.png
+shot_settled "$shot"
+for key in Down Down Up End Home; do
+    cp "$shot" "$work/before.png"
     xdotool key "$key"
-    sleep 0.3
-    kill -0 "$pid" 2>/dev/null || fail "vantrel ended after $key"
+    for _ in $(seq 25); do
+        sleep 0.2
+        kill -0 "$pid" 2>/dev/null || fail "vantrel ended after $key"
+        import -window root "$shot"
+        diff=$(compare -metric AE "$work/before.png" "$shot" null: 2>&1 || true)
+        [ "${diff%% *}" = 0 ] || break
+    done
+    [ "${diff%% *}" != 0 ] || fail "the browser did not answer $key"
 done
-import -window root "$shots/demobrowser-unreadable.png"
 
 escape_ends_browser
 echo "ok"

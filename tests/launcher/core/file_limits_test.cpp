@@ -68,9 +68,7 @@ TEST_P(FileLimits, AFileOverTheLimitIsRefusedAndOneAtItIsRead) {
     EXPECT_NE(message.find(std::string("larger than ") + reader.limitText), std::string::npos) << message;
     EXPECT_NE(message.find(file.filename().string()), std::string::npos) << message;
     fs::resize_file(file, reader.limit);
-    if (reader.limit <= CsvTable::kFileLimit) { // the larger ones cost a read of 16 MiB
-        EXPECT_EQ(errorOf(reader, dir.path()), "<no error>");
-    }
+    EXPECT_EQ(errorOf(reader, dir.path()), "<no error>");
 }
 
 TEST_P(FileLimits, APipeInItsPlaceIsAnErrorNotAWait) {

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <pwd.h>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -260,29 +262,85 @@ TEST_F(SettingsTest, StoringTheSameValueAgainLeavesTheFileAlone) {
     EXPECT_EQ(reread.readString("Main", "QuakeDir"), "/q/");
 }
 
+std::string openAndWrite(const fs::path& file) {
+    try {
+        auto store = SettingsStore::open(file);
+        store.writeString("Main", "Version", "Demo 1.0");
+        store.release();
+    } catch (const SettingsError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+const passwd& nobody() {
+    static const passwd* user = ::getpwnam("nobody");
+    if (!user)
+        throw std::runtime_error("no user nobody here");
+    return *user;
+}
+
+void handToNobody(const fs::path& top) {
+    for (const auto& entry : fs::recursive_directory_iterator(top))
+        ASSERT_EQ(::lchown(entry.path().c_str(), nobody().pw_uid, nobody().pw_gid), 0) << entry.path();
+    ASSERT_EQ(::lchown(top.c_str(), nobody().pw_uid, nobody().pw_gid), 0);
+}
+
+// Runs the call in a child as the user nobody; its result comes back through a pipe.
+std::string asNobody(const std::function<std::string()>& call) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        throw std::runtime_error("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::setresgid(nobody().pw_gid, nobody().pw_gid, nobody().pw_gid) != 0 ||
+            ::setresuid(nobody().pw_uid, nobody().pw_uid, nobody().pw_uid) != 0)
+            ::_exit(2);
+        const std::string result = call();
+        const bool sent = ::write(pipeEnds[1], result.data(), result.size()) == ssize_t(result.size());
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(pipeEnds[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, size_t(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child as nobody failed: " << status;
+    return result;
+}
+
 TEST_F(SettingsTest, AFailedWriteNamesTheFileAndTheReason) {
     fs::create_directories(file.parent_path());
     auto store = SettingsStore::open(file);
-    // Root writes into any folder whatever its mode: make the file system read-only instead.
+    // Root writes into any folder whatever its mode: make the file system read-only instead,
+    // or where nothing can be mounted, write as a user.
     const bool mounted =
         ::geteuid() == 0 &&
         std::system(("mount -t tmpfs -o ro,size=64k tmpfs '" + file.parent_path().string() + "'").c_str()) ==
             0;
+    const bool asUser = !mounted && ::geteuid() == 0;
+    if (asUser)
+        handToNobody(dir);
     if (!mounted)
         ::chmod(file.parent_path().c_str(), 0500);
     store.writeString("Main", "Version", "Demo 1.0");
-    std::string message;
-    try {
-        store.release();
-    } catch (const SettingsError& e) {
-        message = e.what();
-    }
+    const auto release = [&]() -> std::string {
+        try {
+            store.release();
+        } catch (const SettingsError& e) {
+            return e.what();
+        }
+        return {};
+    };
+    const std::string message = asUser ? asNobody(release) : release();
     if (mounted)
         std::system(("umount '" + file.parent_path().string() + "'").c_str());
     else
         ::chmod(file.parent_path().c_str(), 0700); // or the folder cannot be cleaned up
-    if (!mounted && ::geteuid() == 0)
-        GTEST_SKIP() << "cannot make a read-only folder here";
     EXPECT_NE(message.find(file.string()), std::string::npos) << message;
     EXPECT_TRUE(message.find("Permission denied") != std::string::npos ||
                 message.find("Read-only file system") != std::string::npos)
@@ -352,19 +410,15 @@ TEST_F(SettingsTest, AnUnreadableFileIsAnErrorAndLeftAlone) {
         fs::remove_all(file.parent_path());
         fs::create_directories(file.parent_path());
         c.make();
-        if (std::string(c.name) == "no permission" && ::access(file.c_str(), R_OK) == 0)
-            continue; // root reads it all the same
+        // Root reads a file whatever its mode: that case is run as a user.
+        const bool asUser = std::string(c.name) == "no permission" && ::geteuid() == 0;
+        if (asUser)
+            handToNobody(dir);
         struct stat before {};
         ASSERT_EQ(::lstat(file.c_str(), &before), 0);
         ::alarm(10); // an open that waits for a writer would hang here
-        std::string message;
-        try {
-            auto store = SettingsStore::open(file);
-            store.writeString("Main", "Version", "Demo 1.0");
-            store.release();
-        } catch (const SettingsError& e) {
-            message = e.what();
-        }
+        const auto attempt = [&] { return openAndWrite(file); };
+        const std::string message = asUser ? asNobody(attempt) : attempt();
         ::alarm(0);
         EXPECT_NE(message.find(file.string()), std::string::npos) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;

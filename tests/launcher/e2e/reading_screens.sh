@@ -6,6 +6,15 @@ set -euo pipefail
 e2e_setup "$1"
 cd "$E2E_TMP/cd"
 
+# coloured_pixels SHOT VIEWER: how many pixels of the viewer's text box (inside its frame)
+# are strongly coloured.
+coloured_pixels() {
+    local origin
+    origin=($(e2e_origin "$2"))
+    convert "$1" -crop 561x297+$((origin[0] + 36))+$((origin[1] + 84)) +repage -colorspace HSL -channel G \
+        -separate +channel -threshold 50% -format '%[fx:round(mean * w * h)]' info:
+}
+
 e2e_open_main_menu
 main=$MAIN
 main_at=$(e2e_origin "$main")
@@ -21,11 +30,17 @@ e2e_key "$view" ctrl+f
 find=$(e2e_wait_window '^Find$' 5) || e2e_fail "Ctrl+F opened no find dialog"
 xdotool mousemove --window "$find" 20 20 sleep 0.1 type Quake
 xdotool key Return
-sleep 0.5
-e2e_shot viewer-find
-# The box shows its selection again once it has the focus back.
+# The box shows its selection again once it has the focus back: a block in the highlight's
+# colour. The focus alone changes pixels too (the caret), but none of them coloured.
 xdotool windowfocus "$view"
-e2e_shot_changed viewer-found "$SHOTS/viewer-find.png"
+before=$(coloured_pixels "$SHOTS/viewer-help.png" "$view")
+for i in $(seq 25); do
+    e2e_shot viewer-found
+    after=$(coloured_pixels "$SHOTS/viewer-found.png" "$view")
+    [ $((after - before)) -ge 200 ] && break
+    sleep 0.2
+done
+[ $((after - before)) -ge 200 ] || e2e_fail "Find Next selected nothing: $before coloured pixels before, $after after"
 xdotool windowfocus "$find" sleep 0.2 key Escape
 e2e_wait_gone '^Find$' 5 || e2e_fail "the find dialog stayed"
 e2e_click "$view" 418 418
@@ -47,7 +62,6 @@ e2e_click "$main" 107 411
 brief=$(e2e_wait_window '^fBrief$' 5) || e2e_fail "no briefing"
 sleep 6
 e2e_shot brief-early
-sleep 3
 e2e_shot_changed brief-mid "$SHOTS/brief-early.png"
 e2e_key "$brief" Left
 xdotool search --onlyvisible --name '^fBrief$' >/dev/null || e2e_fail "an arrow key closed the briefing"

@@ -15,10 +15,29 @@ main=$(e2e_wait_window '^Grimvale$' 10) || e2e_fail "no main menu"
 e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
 e2e_shot_lit main
 
-# A second copy ends at once, maps nothing, and leaves one main window.
+# A second copy ends at once, maps nothing, and leaves one main window. Every window mapped
+# shows in the root's events, even one mapped for a moment; a mark set on the root after the
+# copy has ended tells when every event before it has come.
+xdotool mousemove 0 0 # no tooltip of the first copy's
+xev -root -event substructure -event property >"$E2E_TMP/root-events" 2>&1 &
+xev_pid=$!
+# root_mark NAME: sets a property on the root and waits until xev has reported it.
+root_mark() {
+    local i
+    for i in $(seq 50); do
+        xprop -root -f "_E2E_$1" 8s -set "_E2E_$1" x
+        grep -q "(_E2E_$1)" "$E2E_TMP/root-events" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+root_mark BEFORE || e2e_fail "xev reports no events of the root"
 start=$(date +%s%N)
 timeout 5 "$BIN/grimvale"; rc=$?
 elapsed=$((($(date +%s%N) - start) / 1000000))
+root_mark AFTER || e2e_fail "xev reports no events of the root"
+kill "$xev_pid"
+! grep -q '^MapNotify' "$E2E_TMP/root-events" || e2e_fail "the second copy mapped a window: $(grep -A1 '^MapNotify' "$E2E_TMP/root-events")"
 [ "$rc" = 0 ] || e2e_fail "second copy exit code $rc"
 [ "$elapsed" -lt 2000 ] || e2e_fail "second copy took ${elapsed} ms"
 [ "$(xdotool search --onlyvisible --name '^Grimvale$' | wc -l)" = 1 ] || e2e_fail "a second main window"

@@ -16,6 +16,7 @@ title='Château "Noir", Déjà'
 "$BIN/grimvale" --engine "$E2E_TMP/engine/quakespasm" --quake "$quake" --install "$title" >/dev/null ||
     e2e_fail "install by the exact title"
 grep -qxF "[$title]" "$store" || e2e_fail "the store does not hold the title: $(cat "$store")"
+[ -f "$quake/Grimvale/maps/gv6.bsp" ] || e2e_fail "the install copied no map"
 "$BIN/grimvale" --quake "$quake" --list | grep -qxF "$title"$'\tinstalled\tgv6' ||
     e2e_fail "list: $("$BIN/grimvale" --quake "$quake" --list)"
 "$BIN/grimvale" --quake "$quake" --play 'CHÂTEAU "NOIR", DÉJÀ' || e2e_fail "play by the title in capitals"

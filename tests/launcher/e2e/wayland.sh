@@ -85,6 +85,19 @@ crop_matches() {
     return 1
 }
 
+# main_menu_at SHOT X Y: the main menu shows whole at (X, Y): its picture, and over it
+# each button's face in its place. The picture alone cannot tell the menu from the logo:
+# the two pictures differ in a few per cent of their pixels, the buttons in nine.
+main_menu_at() {
+    local shot=$1 x=$2 y=$3 button
+    crop_matches "$shot" 640 480 "$x" "$y" images/fmain.bmp 0.10 || return 1
+    for button in "134 27 212 398 insta" "134 27 40 398 brief" "134 27 386 398 run" "134 27 40 443 web" \
+        "134 27 212 443 help" "134 27 386 443 about" "83 73 537 398 exit"; do
+        set -- $button
+        crop_matches "$shot" "$1" "$2" $((x + $3)) $((y + $4)) "images/fbf$5.bmp" 0.01 || return 1
+    done
+}
+
 # content_box SHOT: "W H X Y" of everything that is not the compositor's background.
 content_box() {
     convert "$1" -bordercolor "$BACKGROUND" -border 1 -fuzz 2% -trim -format '%w %h %X %Y' info: |
@@ -141,12 +154,12 @@ e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
 # Shot again until the menu has painted; a loaded machine may take a while.
 for i in $(seq 20); do
     shoot xwayland-main
-    at=$(shown_at "$SHOTS/xwayland-main.png" images/fmain.bmp 0.35) && read -r x y <<<"$at" &&
-        crop_matches "$SHOTS/xwayland-main.png" 640 480 "$x" "$y" images/fmain.bmp 0.35 2>/dev/null && break
+    at=$(shown_at "$SHOTS/xwayland-main.png" images/fmain.bmp 0.15) && read -r x y <<<"$at" &&
+        main_menu_at "$SHOTS/xwayland-main.png" "$x" "$y" 2>/dev/null && break
     sleep 0.3
 done
 [ -n "$at" ] || e2e_fail "the main menu does not show whole"
-crop_matches "$SHOTS/xwayland-main.png" 640 480 "$x" "$y" images/fmain.bmp 0.35 || e2e_fail "no main menu"
+main_menu_at "$SHOTS/xwayland-main.png" "$x" "$y" || e2e_fail "no main menu"
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=
@@ -168,11 +181,11 @@ done
 for i in $(seq 100); do
     shoot native-main
     read -r w h x y <<<"$(content_box "$SHOTS/native-main.png")"
-    [ "$w" = 640 ] && [ "$h" = 480 ] && crop_matches "$SHOTS/native-main.png" 640 480 "$x" "$y" images/fmain.bmp 0.35 2>/dev/null && break
+    [ "$w" = 640 ] && [ "$h" = 480 ] && main_menu_at "$SHOTS/native-main.png" "$x" "$y" 2>/dev/null && break
     sleep 0.3
 done
 [ "$w" = 640 ] && [ "$h" = 480 ] || e2e_fail "the main menu does not show whole: ${w}x$h+$x+$y"
-crop_matches "$SHOTS/native-main.png" 640 480 "$x" "$y" images/fmain.bmp 0.35 || e2e_fail "no main menu"
+main_menu_at "$SHOTS/native-main.png" "$x" "$y" || e2e_fail "no main menu"
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=

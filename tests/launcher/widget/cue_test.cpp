@@ -106,6 +106,14 @@ TEST(SoundStart, EndsCleanlyWhetherBegunOrNot) {
         dropped.begin(); // gone before its ready() could be delivered
     }
     QCoreApplication::processEvents();
+    // A start dropped on the way leaves the sound system to the next one.
+    SoundStart next;
+    QSignalSpy ready(&next, &SoundStart::ready);
+    next.begin();
+    ASSERT_TRUE(ready.wait(5000));
+    EXPECT_TRUE(next.isReady());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ready.count(), 1);
 }
 
 } // namespace

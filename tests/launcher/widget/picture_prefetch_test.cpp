@@ -20,6 +20,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace launcher::app;
 using namespace launcher::screens;
@@ -139,10 +142,62 @@ TEST(PicturePrefetch, ANameNotOnTheListIsLeftToTheAsker) {
     EXPECT_FALSE(using_.context.loadPicture("images\\fview.bmp").isNull());
 }
 
+// Counts the files opened in a folder, as the kernel sees them opened.
+class OpenCounter {
+  public:
+    explicit OpenCounter(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(::inotify_add_watch(fd_, folder.c_str(), IN_OPEN), 0);
+    }
+    ~OpenCounter() { ::close(fd_); }
+    OpenCounter(const OpenCounter&) = delete;
+    OpenCounter& operator=(const OpenCounter&) = delete;
+
+    // The files opened since the last call (the folder's own listing not counted). Read
+    // each time: the kernel merges an event into an unread one just like it.
+    int take() {
+        int files = 0;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && !(event->mask & IN_ISDIR))
+                    ++files;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return files;
+    }
+
+  private:
+    int fd_;
+};
+
 TEST(PicturePrefetch, EndsAtOnceWhenDroppedUnused) {
     testsupport::enterSampleCd();
-    for (int i = 0; i < 20; ++i)
-        PicturePrefetch prefetch(startupPictures());
+    std::vector<PicturePrefetch::Request> requests;
+    for (const PicturePrefetch::Request& request : startupPictures())
+        if (request.dataName.starts_with("images\\"))
+            requests.push_back(request);
+    ASSERT_GT(requests.size(), 20u);
+    OpenCounter opened("images");
+    // Dropped as soon as made, the worker stops before the next picture: at most the one
+    // it had in hand when told is read. One that went on would read the whole list.
+    constexpr int kRounds = 20;
+    int total = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        { PicturePrefetch prefetch(requests); }
+        total += opened.take();
+    }
+    // The worker may have reached a picture or two before the stop on a loaded machine.
+    EXPECT_LT(total, kRounds * static_cast<int>(requests.size()) / 4) << total << " pictures read";
+    // The counter sees the reads it must: all of them when the prefetch is used.
+    {
+        PicturePrefetch prefetch(requests);
+        for (const PicturePrefetch::Request& request : requests)
+            prefetch.take(request.dataName);
+    }
+    EXPECT_GE(opened.take(), static_cast<int>(requests.size()));
 }
 
 } // namespace

@@ -137,8 +137,6 @@ TEST_F(RunScreenTest, AQuakeThatCannotStartIsReported) {
     fs::permissions(quake / "QUAKE.EXE", fs::perms::owner_read | fs::perms::owner_write);
     run->show();
     QTest::mouseClick(run->runButton(), Qt::LeftButton, {}, {10, 10});
-    if (::geteuid() == 0 && testsupport::reports().isEmpty())
-        GTEST_SKIP() << "root may run files without execute permission";
     ASSERT_EQ(testsupport::reports().size(), 1);
     EXPECT_TRUE(testsupport::reports()[0].startsWith("Cannot start " +
                                                      QString::fromStdString((quake / "QUAKE.EXE").string())))

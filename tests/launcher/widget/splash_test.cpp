@@ -29,8 +29,10 @@ TEST(Splash, ShowsATipOfTheFileAndTheHourglassUntilHidden) {
     splash.show();
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    // A whole line of the file, not a piece of one (an empty tip is a piece of every line end).
     const std::string tip = common::toCp1252(splash.tipLabel()->text());
-    EXPECT_NE(file.str().find(tip + "\r\n"), std::string::npos) << tip;
+    EXPECT_FALSE(tip.empty());
+    EXPECT_NE(("\r\n" + file.str()).find("\r\n" + tip + "\r\n"), std::string::npos) << tip;
     splash.hide();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -25,20 +25,31 @@ wait_exit 9
 note "red $red, blue $blue"
 le 0.5 "$blue" && le "$red" 0.2 || fail "the picture is not the second file's (red $red, blue $blue)"
 
+# root_mark NAME: sets a property on the root and waits until xev has reported it.
+root_mark() {
+    for _ in $(seq 50); do
+        xprop -root -f "_E2E_$1" 8s -set "_E2E_$1" x
+        grep -q "(_E2E_$1)" "$WORK/events" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # no_window NAME ARGS...: the player ends at once (its start-up alone is most of a second on a
 # loaded machine), mapping no window.
 no_window() {
     local name=$1
     shift
     note "$name"
-    xev -root -event substructure > "$WORK/events" 2>&1 &
+    # Marks set on the root before and after: xev has seen every event between them.
+    xev -root -event substructure -event property > "$WORK/events" 2>&1 &
     local watcher=$!
-    sleep 0.3
+    root_mark BEFORE || fail "$name: xev reports no events of the root"
     start_player "$@"
     wait_exit 5
     timely "$name" "the end" "$(elapsed "$STARTED" "$ENDED")" 2.0
     [ "$EXIT_CODE" = 2 ] || fail "$name: exit code $EXIT_CODE, expected 2 (nothing to play)"
-    sleep 0.2
+    root_mark AFTER || fail "$name: xev reports no events of the root"
     kill "$watcher"
     wait "$watcher" 2> /dev/null || true
     if grep -q 'MapNotify' "$WORK/events"; then

@@ -45,3 +45,4 @@ done
     fail "the frame stands at $((X - left)),$((Y - top)), not at the screen's corner"
 note "frame at 0,0; the picture at $X,$Y"
 wait_exit 15
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
