@@ -22,13 +22,18 @@ fail() {
 "$bin/makecd" "$work/sample" >/dev/null
 ln -sfn "$bin/vantrel" "$work/sample/demos/vantrel"
 
-# A display of its own, smaller than the dialog with its frame.
+# A display of its own, smaller than the dialog with its frame. -noreset: without it the
+# server restarts whenever its last client leaves (each xprop below), and a client that
+# connects in that moment is refused.
 W=560 H=380
-Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
+[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -n3 "$work/xvfb.log")"
 export DISPLAY=:$(cat "$work/display")
+# The number is written as the server starts: wait until it takes clients, for at most 10 s.
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "display $DISPLAY takes no clients: $(tail -n3 "$work/xvfb.log")"
 XDG_CACHE_HOME=$work/cache openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
 # A loaded machine may take seconds.
