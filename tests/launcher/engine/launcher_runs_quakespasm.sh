@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Debian's quakespasm started by the launcher itself on a level it installed: first
+# `grimvale --install` and `--play` on a writable Quake folder (the level goes into it),
+# then the Run button of the run screen, under Xvfb, on a read-only copy (the level goes
+# to the launcher's base folder). The chosen engine is a wrapper that runs the real one as
+# a dedicated server which spawns the map and quits, keeping a copy of its output (the
+# launcher lets the engine's output go after its first seconds). Private mount, network
+# and process namespaces: the engine's home is the test's, its port its own, and nothing
+# it started outlives the test.
+# Usage: launcher_runs_quakespasm.sh BIN SOURCE
+set -euo pipefail
+real_engine=/usr/games/quakespasm
+for tool in "$real_engine" fteqcc unshare stdbuf ip xdotool; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (make test installs it)" >&2; exit 1; }
+done
+
+if [ "${1:-}" != --inside ]; then
+    if [ "$(id -u)" = 0 ]; then ns=(unshare -mnp); else ns=(unshare -rmnp); fi
+    exec "${ns[@]}" --fork --mount-proc bash "$0" --inside "$@"
+fi
+shift
+. "$2/tests/support/e2e.sh"
+e2e_setup "$1"
+source=$(cd "$2" && pwd)
+ip link set lo up
+
+readonly_quake=$E2E_TMP/readonly/quake
+# stop_engines: ends whatever a wrapper started and is still there, and lets the read-only
+# copy be removed.
+stop_engines() {
+    local pid
+    [ ! -f "$E2E_TMP/engine.pids" ] || for pid in $(cat "$E2E_TMP/engine.pids"); do kill "$pid" 2>/dev/null || true; done
+    ! mountpoint -q "$readonly_quake" || umount "$readonly_quake" || true
+}
+trap 'stop_engines; e2e_cleanup' EXIT
+
+(cd "$E2E_TMP" && fteqcc -src "$source/tests/launcher/engine" >"$E2E_TMP/fteqcc.log" 2>&1) ||
+    e2e_fail "fteqcc: $(cat "$E2E_TMP/fteqcc.log")"
+[ -s "$E2E_TMP/progs.dat" ] || e2e_fail "no progs.dat: $(cat "$E2E_TMP/fteqcc.log")"
+
+# Debian's build takes its user folder from the password database, not from $HOME.
+mount --bind "$HOME" "$(getent passwd "$(id -u)" | cut -d: -f6)"
+
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+# pak OUT NAME FILE: a PACK archive holding FILE as NAME.
+pak() {
+    local size
+    size=$(stat -c %s "$3")
+    {
+        printf 'PACK'; printf "$(le32 $((12 + size)))"; printf "$(le32 64)"
+        cat "$3"
+        printf '%s' "$2"; head -c $((56 - ${#2})) /dev/zero
+        printf "$(le32 12)"; printf "$(le32 "$size")"
+    } >"$1"
+}
+# progs.dat in a pak: the launcher's base folder links pak files only.
+quake=$E2E_TMP/quake
+pak "$quake/id1/pak2.pak" progs.dat "$E2E_TMP/progs.dat"
+
+# The wrapper's name says quakespasm, so the launcher starts it as one; it is not in
+# /usr/games, so the launcher does not take it for Debian's (no ~/.quakespasm).
+export GRIMVALE_ENGINE=$E2E_TMP/real-engine/quakespasm
+mkdir -p "$(dirname "$GRIMVALE_ENGINE")"
+cat >"$GRIMVALE_ENGINE" <<WRAP
+#!/bin/bash
+printf 'args: %s\\ncwd: %s\\n' "\$*" "\$(pwd)" >> "$E2E_TMP/engine-args.log"
+exec > >(tee -a --output-error=warn-nopipe "$E2E_TMP/engine.log") 2>&1
+echo "\$! \$\$" >> "$E2E_TMP/engine.pids"
+exec stdbuf -oL "$real_engine" -dedicated 1 +developer 1 -ip 127.0.0.1 "\$@" +path +quit
+WRAP
+chmod +x "$GRIMVALE_ENGINE"
+
+# expect_spawned NAME BASE GAME_FOLDER: the engine, started once on BASE, spawned gv1 from
+# GAME_FOLDER and quit by itself.
+expect_spawned() {
+    local name=$1 base=$2 game=$3 pid i
+    for i in $(seq 100); do [ -s "$E2E_TMP/engine.pids" ] && break; sleep 0.1; done
+    [ -s "$E2E_TMP/engine.pids" ] || e2e_fail "$name: the engine was not started"
+    for pid in $(cat "$E2E_TMP/engine.pids"); do
+        for i in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        ! kill -0 "$pid" 2>/dev/null || e2e_fail "$name: the engine did not quit: $(cat "$E2E_TMP/engine.log")"
+    done
+    echo "== $name"; cat "$E2E_TMP/engine-args.log" "$E2E_TMP/engine.log"
+    [ "$(grep -c '^args:' "$E2E_TMP/engine-args.log")" = 1 ] || e2e_fail "$name: not one start"
+    grep -qxF "args: -basedir $base -game grimvale +map gv1" "$E2E_TMP/engine-args.log" || e2e_fail "$name: arguments"
+    grep -qxF "cwd: $base" "$E2E_TMP/engine-args.log" || e2e_fail "$name: working folder"
+    ! grep -q "Couldn't spawn" "$E2E_TMP/engine.log" || e2e_fail "$name: the engine did not find the map"
+    grep -qxF "level loaded: gv1 (Grimvale level gv1)" "$E2E_TMP/engine.log" || e2e_fail "$name: level not loaded"
+    grep -qxF "Server spawned." "$E2E_TMP/engine.log" || e2e_fail "$name: server not spawned"
+    grep -qxF "$game" "$E2E_TMP/engine.log" || e2e_fail "$name: $game not in the engine's search path"
+    [ -f "$game/maps/gv1.bsp" ] || e2e_fail "$name: the level is not in $game"
+    rm -f "$E2E_TMP/engine.pids" "$E2E_TMP/engine-args.log" "$E2E_TMP/engine.log"
+}
+
+# grimvale ARGS...: a level command that must succeed.
+grimvale() { "$BIN/grimvale" "$@" 2>"$E2E_TMP/err" || e2e_fail "grimvale $*: $(cat "$E2E_TMP/err")"; }
+cd "$E2E_TMP/cd"
+
+# 1. The command line, a writable Quake folder.
+grimvale --quake "$quake" --install "Harrow Mill"
+grimvale --quake "$quake" --play "Harrow Mill"
+expect_spawned "--play" "$quake" "$quake/grimvale"
+grimvale --uninstall "Harrow Mill"
+[ -z "$(find "$quake" -name gv1.bsp)" ] || e2e_fail "the uninstall left the level"
+
+# 2. The run screen's Run, a read-only Quake folder found afresh.
+rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$readonly_quake"
+cp -r "$quake/id1" "$readonly_quake/"
+mount --bind "$readonly_quake" "$readonly_quake"
+mount -o remount,bind,ro "$readonly_quake"
+export GRIMVALE_QUAKE_ROOTS=$E2E_TMP/readonly
+grimvale --install "Harrow Mill"
+base=$XDG_DATA_HOME/grimvale/quake
+e2e_open_main_menu
+e2e_open_screen "$MAIN" 453 411
+e2e_wait_text "$SCREEN" 344 320 201 17 'Ready.*quakespasm'
+e2e_click "$SCREEN" 422 180
+expect_spawned "Run" "$base" "$base/grimvale"
+kill "$APP_PID"; wait "$APP_PID" || true; APP_PID=
+echo "2 passed, 0 failed"
