@@ -78,6 +78,7 @@ void MainScreen::showEvent(QShowEvent* event) {
         return;
     shown_ = true;
     centreOnScreen();
+    centre_ = pos();
     // Without a window manager no activation may ever come: the first show counts then.
     QTimer::singleShot(0, this, [this] {
         if (!activated_) {
@@ -95,6 +96,14 @@ void MainScreen::onShow() {
 }
 
 bool MainScreen::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !placeAskedAgain_) {
+        // A reparenting window manager may report our place while its frame still stands at
+        // the screen's corner, and Qt then keeps that place; the other screens open where Qt
+        // says we are. Asking for the place again, once framed, brings its true report.
+        placeAskedAgain_ = true;
+        if (!centre_.isNull())
+            move(centre_);
+    }
     if (event->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true;
         emit firstActivated();

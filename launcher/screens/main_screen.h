@@ -61,6 +61,8 @@ class MainScreen : public Screen {
     bool anotherCopyRuns_ = false;
     bool shown_ = false;
     bool activated_ = false;
+    QPoint centre_; // where the first show put us
+    bool placeAskedAgain_ = false;
     bool dragging_ = false;
     QPoint dragOffset_;
 };

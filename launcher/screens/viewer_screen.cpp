@@ -127,10 +127,14 @@ bool ViewerScreen::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_F && mods == Qt::ControlModifier) {
             if (!findDialog_->isVisible() && !findPlaced_) {
                 // Beside the text, over the picture's heading, the first time only. From the
-                // screen's own place: under a reparenting window manager Qt maps a frameless
-                // window's points as if it stood at the screen's corner.
+                // place the screen was given, the main screen's: under a reparenting window
+                // manager Qt maps a frameless window's points as if it stood at the screen's
+                // corner, and for a moment after the first showing it takes its own place to
+                // be there too.
+                const QWidget* main = context().mainScreen();
+                const QPoint origin = main && main != this ? main->pos() : pos();
                 findDialog_->adjustSize();
-                findDialog_->move(pos() + QPoint(width() - findDialog_->width() - 8, 8));
+                findDialog_->move(origin + QPoint(width() - findDialog_->width() - 8, 8));
                 findPlaced_ = true;
             }
             findDialog_->showOrRaise();

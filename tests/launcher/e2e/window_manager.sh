@@ -19,7 +19,12 @@ read -r main_x main_y <<<"$(e2e_origin "$main")"
 
 e2e_click "$main" 279 456
 view=$(e2e_wait_window '^fView$' 5) || e2e_fail "Help opened no viewer"
-[ "$(e2e_origin "$view")" = "$main_x $main_y" ] || e2e_fail "the viewer is not over the main screen"
+# The manager places a window a moment after it maps: look for at most 5 s.
+for _ in $(seq 50); do
+    [ "$(e2e_origin "$view")" = "$main_x $main_y" ] && break
+    sleep 0.1
+done
+[ "$(e2e_origin "$view")" = "$main_x $main_y" ] || e2e_fail "the viewer stands at $(e2e_origin "$view"), not over the main screen"
 
 e2e_key "$view" ctrl+f
 find=$(e2e_wait_window '^Find$' 5) || e2e_fail "Ctrl+F opened no find dialog"
