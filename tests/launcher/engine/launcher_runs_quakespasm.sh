@@ -41,21 +41,10 @@ trap 'stop_engines; e2e_cleanup' EXIT
 # Debian's build takes its user folder from the password database, not from $HOME.
 mount --bind "$HOME" "$(getent passwd "$(id -u)" | cut -d: -f6)"
 
-le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
-# pak OUT NAME FILE: a PACK archive holding FILE as NAME.
-pak() {
-    local size
-    size=$(stat -c %s "$3")
-    {
-        printf 'PACK'; printf "$(le32 $((12 + size)))"; printf "$(le32 64)"
-        cat "$3"
-        printf '%s' "$2"; head -c $((56 - ${#2})) /dev/zero
-        printf "$(le32 12)"; printf "$(le32 "$size")"
-    } >"$1"
-}
+. "$2/tests/support/quake_pak.sh"
 # progs.dat in a pak: the launcher's base folder links pak files only.
 quake=$E2E_TMP/quake
-pak "$quake/id1/pak2.pak" progs.dat "$E2E_TMP/progs.dat"
+pak_holding "$quake/id1/pak2.pak" progs.dat "$E2E_TMP/progs.dat"
 
 # The wrapper's name says quakespasm, so the launcher starts it as one; it is not in
 # /usr/games, so the launcher does not take it for Debian's (no ~/.quakespasm).

@@ -51,18 +51,7 @@ WRAP
 chmod +x "$work/quakespasm"
 mount --bind "$work/quakespasm" "$engine"
 
-le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
-# pak OUT NAME FILE: a PACK archive holding FILE as NAME.
-pak() {
-    local size
-    size=$(stat -c %s "$3")
-    {
-        printf 'PACK'; printf "$(le32 $((12 + size)))"; printf "$(le32 64)"
-        cat "$3"
-        printf '%s' "$2"; head -c $((56 - ${#2})) /dev/zero
-        printf "$(le32 12)"; printf "$(le32 "$size")"
-    } >"$1"
-}
+. "$source/tests/support/quake_pak.sh"
 
 # run NAME QUAKE_FOLDER: install "Harrow Mill" (gv1) with the launcher's code and start it.
 run() {
@@ -126,7 +115,7 @@ cp "$quake/id1/pak0.pak" "$mixed/ID1/PAK0.PAK"
 cp "$quake/id1/pak1.pak" "$mixed/ID1/PAK1.PAK"
 # The base folder links pak files only (an engine writes its configuration into id1), so
 # progs.dat comes in a pak of its own here.
-pak "$mixed/ID1/PAK2.PAK" progs.dat "$work/progs.dat"
+pak_holding "$mixed/ID1/PAK2.PAK" progs.dat "$work/progs.dat"
 mount --bind "$mixed" "$mixed"
 mount -o remount,bind,ro "$mixed"
 run mixed-case "$mixed"
