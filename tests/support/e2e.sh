@@ -215,3 +215,13 @@ e2e_le32() {
     local i
     for i in 0 8 16 24; do printf "\\x$(printf %02x $((($1 >> i) & 255)))"; done
 }
+
+# e2e_run EXPECTED_STATUS ARGS...: runs the launcher with ARGS, its output in $OUT and $ERR
+# (kept in $E2E_LOGS, else $E2E_TMP); fails, naming $CASE when set, on another status.
+e2e_run() {
+    local expected=$1 rc=0 logs=${E2E_LOGS:-$E2E_TMP}
+    shift
+    "$BIN/grimvale" "$@" >"$logs/out" 2>"$logs/err" || rc=$?
+    OUT=$(cat "$logs/out") ERR=$(cat "$logs/err")
+    [ "$rc" = "$expected" ] || e2e_fail "${CASE:+$CASE: }grimvale $*: status $rc, not $expected; $ERR"
+}

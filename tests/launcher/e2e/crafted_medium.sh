@@ -14,15 +14,8 @@ log=$E2E_TMP/engine/engine-runs.log
 store=$XDG_CONFIG_HOME/Corvantis/Grimvale.ini
 logs=$E2E_TMP/logs
 mkdir -p "$logs"
+export E2E_LOGS=$logs
 
-# run EXPECTED_STATUS ARGS...: the launcher's output in $OUT and $ERR.
-run() {
-    local expected=$1 rc=0
-    shift
-    "$BIN/grimvale" "$@" >"$logs/out" 2>"$logs/err" || rc=$?
-    OUT=$(cat "$logs/out") ERR=$(cat "$logs/err")
-    [ "$rc" = "$expected" ] || e2e_fail "$CASE: grimvale $*: status $rc, not $expected; $ERR"
-}
 
 # Every entry but the game folders, the store's folder and this script's own files.
 listing() {
@@ -43,7 +36,7 @@ refused() {
     local status=$1 message=$2 before after
     shift 2
     before=$(listing)
-    run "$status" "$@"
+    e2e_run "$status" "$@"
     [[ $ERR == *"$message"* ]] || e2e_fail "$CASE: '$message' not said: $ERR"
     [[ $OUT != *installed* ]] || e2e_fail "$CASE: said '$OUT'"
     after=$(listing)
@@ -53,7 +46,7 @@ refused() {
 # The engine is remembered; a good level makes the game folder the cases then leave alone.
 cd "$E2E_TMP/cd"
 CASE=setup
-run 0 --quake "$quake" --engine "$engine" --install "Harrow Mill"
+e2e_run 0 --quake "$quake" --engine "$engine" --install "Harrow Mill"
 [ -f "$game/maps/gv1.bsp" ] || e2e_fail "the sample level was not installed"
 
 # Outside the CD: a folder and a file any catalogue could name.
@@ -79,7 +72,7 @@ CASES
 # never started.
 medium stored-map "Crafted,crafted,10,crafted"
 mkdir -p levels/crafted && echo level >levels/crafted/crafted.bsp
-run 0 --quake "$quake" --install Crafted
+e2e_run 0 --quake "$quake" --install Crafted
 sed -i 's/^LevelFileName=crafted$/LevelFileName=crafted;echo INJECTED;quit/' "$store"
 grep -qF 'LevelFileName=crafted;echo' "$store" || e2e_fail "the store was not edited: $(cat "$store")"
 engine_runs() { if [ -f "$log" ]; then wc -l <"$log"; else echo 0; fi; }
@@ -87,7 +80,7 @@ runs=$(engine_runs)
 refused 1 "not one Quake can be given" --quake "$quake" --play Crafted
 [ "$(engine_runs)" = "$runs" ] || e2e_fail "$CASE: the engine was started: $(tail -n2 "$log")"
 sed -i 's/^LevelFileName=crafted;echo INJECTED;quit$/LevelFileName=crafted/' "$store"
-run 0 --quake "$quake" --uninstall Crafted
+e2e_run 0 --quake "$quake" --uninstall Crafted
 
 # Directories that leave the CD (the CD is media/NAME, $E2E_TMP/outside three folders up
 # from its levels folder): refused before anything is copied or recorded.
@@ -119,9 +112,9 @@ medium inner-link "Crafted,crafted,10,crafted"
 echo shared >levels/shared.txt
 mkdir -p levels/crafted
 ln -s ../shared.txt levels/crafted/readme.txt
-run 0 --quake "$quake" --install Crafted
+e2e_run 0 --quake "$quake" --install Crafted
 [ "$(cat "$game/maps/readme.txt")" = shared ] || e2e_fail "$CASE: the link on the medium was not copied"
-run 0 --quake "$quake" --uninstall Crafted
+e2e_run 0 --quake "$quake" --uninstall Crafted
 
 # A level titled as the store's own section: refused both ways, the settings kept.
 medium main-title "MAIN,crafted,10,crafted"
@@ -143,23 +136,23 @@ head -c $((16 * 1024 * 1024 - 100 - $(stat -c %s "$store") - 1)) /dev/zero | tr 
 echo >>"$store"
 refused 1 "read back" --quake "$quake" --install Crafted
 [ ! -e "$game/maps/crafted.bsp" ] || e2e_fail "$CASE: copied"
-run 0 --quake "$quake" --list
+e2e_run 0 --quake "$quake" --list
 sed -i '/^\[Notes\]$/,$d' "$store"
 
 # An uninstall that cannot remove a file: named, status 1, that record kept (and only that).
 medium uninstall-fails "Crafted,crafted,10,crafted"
 mkdir -p levels/crafted && echo level >levels/crafted/crafted.bsp
 echo text >levels/crafted/notes.txt
-run 0 --quake "$quake" --install Crafted
+e2e_run 0 --quake "$quake" --install Crafted
 rm "$game/maps/notes.txt"
 mkdir -p "$game/maps/notes.txt/inside" # a folder where the recorded file was
-run 1 --quake "$quake" --uninstall Crafted
+e2e_run 1 --quake "$quake" --uninstall Crafted
 [[ $ERR == *"$game/maps/notes.txt"* ]] || e2e_fail "$CASE: not named: $ERR"
 [ ! -e "$game/maps/crafted.bsp" ] || e2e_fail "$CASE: the level's own map stayed"
 grep -qxF "File1=$game/maps/notes.txt" "$store" || e2e_fail "$CASE: record lost: $(cat "$store")"
 ! grep -qF "crafted.bsp" "$store" || e2e_fail "$CASE: a removed file stays recorded: $(cat "$store")"
 rm -r "$game/maps/notes.txt"
-run 0 --quake "$quake" --uninstall Crafted
+e2e_run 0 --quake "$quake" --uninstall Crafted
 ! grep -q '^\[Crafted\]' "$store" || e2e_fail "$CASE: section left: $(cat "$store")"
 
 # Quake reached through a link into a Steam library: nothing is written there.
@@ -170,7 +163,7 @@ cp -r "$quake/id1" "$steam/"
 ln -s "$steam" "$HOME/Quake"
 cd "$E2E_TMP/cd"
 before=$(find "$E2E_TMP/steam" -printf '%p %y %s %T@\n' | sort)
-run 0 --quake "$HOME/Quake" --install "Harrow Mill"
+e2e_run 0 --quake "$HOME/Quake" --install "Harrow Mill"
 [ "$before" = "$(find "$E2E_TMP/steam" -printf '%p %y %s %T@\n' | sort)" ] ||
     e2e_fail "$CASE: the Steam library changed: $(find "$E2E_TMP/steam")"
 [ -f "$XDG_DATA_HOME/grimvale/quake/grimvale/maps/gv1.bsp" ] || e2e_fail "$CASE: not in the launcher's base"

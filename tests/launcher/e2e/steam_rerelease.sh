@@ -20,14 +20,6 @@ base=$XDG_DATA_HOME/grimvale/quake # the launcher's base folder, where the stand
 mv "$E2E_TMP/quake/id1/pak0.pak" "$E2E_TMP/quake/id1/pak1.pak" "$E2E_TMP/original/"
 rm -rf "$E2E_TMP/quake" "$E2E_TMP/dosquake"
 
-# run EXPECTED_STATUS ARGS...: the launcher's output in $OUT and $ERR.
-run() {
-    local expected=$1 rc=0
-    shift
-    "$BIN/grimvale" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" || rc=$?
-    OUT=$(cat "$E2E_TMP/out") ERR=$(cat "$E2E_TMP/err")
-    [ "$rc" = "$expected" ] || e2e_fail "grimvale $*: status $rc, not $expected; $ERR"
-}
 remembered() { sed -n 's/^QuakeDir=//p' "$store"; }
 snapshot() { (cd "$steam" && find . -printf '%p %y %s %T@ %l\n' | sort); }
 # started ARGS: the stand-in engine was started so, once more.
@@ -42,7 +34,7 @@ cd "$E2E_TMP/cd"
 
 # The shareware alone, in ~/quake: refused, and remembered.
 e2e_pak "$HOME/quake/id1/pak0.pak" gfx.wad maps/start.bsp maps/e1m1.bsp
-run 1 --install Gatehouse
+e2e_run 1 --install Gatehouse
 [[ $ERR == *"$notice"* ]] || e2e_fail "the shareware was not named: $ERR"
 [ "$(remembered)" = "$HOME/quake/" ] || e2e_fail "the shareware was not remembered: $(cat "$store")"
 
@@ -50,13 +42,13 @@ run 1 --install Gatehouse
 # shareware.
 e2e_pak "$quake/rerelease/id1/pak0.pak" gfx.wad maps/start.bsp maps/e1m1.bsp maps/e2m1.bsp maps/e4m8.bsp
 before=$(snapshot)
-run 0 --list
-run 0 --install Gatehouse
+e2e_run 0 --list
+e2e_run 0 --install Gatehouse
 [[ $ERR != *"$notice"* ]] || e2e_fail "the re-release taken for the shareware: $ERR"
 [ "$(remembered)" = "$quake/rerelease/" ] || e2e_fail "the re-release not remembered: $(cat "$store")"
-run 0 --list
+e2e_run 0 --list
 printf '%s\n' "$OUT" | grep -qx $'Gatehouse\tinstalled\tgv6' || e2e_fail "list after the install: $OUT"
-run 0 --play Gatehouse
+e2e_run 0 --play Gatehouse
 started "-basedir $base -game grimvale +map gv6"
 [ "$(readlink "$base/id1/pak0.pak")" = "$quake/rerelease/id1/pak0.pak" ] || e2e_fail "not the re-release's pak0"
 [ "$(snapshot)" = "$before" ] || e2e_fail "the Steam library changed: $(diff <(echo "$before") <(snapshot))"
@@ -66,7 +58,7 @@ mkdir -p "$quake/Id1"
 cp "$E2E_TMP/original/pak0.pak" "$quake/Id1/PAK0.PAK"
 cp "$E2E_TMP/original/pak1.pak" "$quake/Id1/PAK1.PAK"
 before=$(snapshot)
-run 0 --play Gatehouse
+e2e_run 0 --play Gatehouse
 [[ $ERR != *"$notice"* ]] || e2e_fail "still the shareware: $ERR"
 [ "$(remembered)" = "$quake/" ] || e2e_fail "the original's Id1 not taken: $(cat "$store")"
 started "-basedir $base -game grimvale +map gv6"
@@ -77,8 +69,8 @@ started "-basedir $base -game grimvale +map gv6"
 # A Quake named with --quake, from the folder the user is in, is remembered like a found one.
 mkdir -p "$E2E_TMP/mine/id1"
 cp "$E2E_TMP/original/pak0.pak" "$E2E_TMP/original/pak1.pak" "$E2E_TMP/mine/id1/"
-(cd "$E2E_TMP" && run 0 --cd "$E2E_TMP/cd" --quake mine --list)
+(cd "$E2E_TMP" && e2e_run 0 --cd "$E2E_TMP/cd" --quake mine --list)
 [ "$(remembered)" = "$E2E_TMP/mine/" ] || e2e_fail "--quake not remembered: $(cat "$store")"
-run 0 --play Gatehouse
+e2e_run 0 --play Gatehouse
 started "-basedir $E2E_TMP/mine -game grimvale +map gv6"
 echo "1 passed, 0 failed"
