@@ -35,7 +35,7 @@ struct InstallSetup {
     Catalogue& catalogue; // loaded by the install screen; the source is below its cdRoot()
     CatalogueView& view;  // the details panel, refreshed for the level at work
     Feedback& ui;
-    std::string& currentQuakeDir; // the main screen's CurrentQuakeDir
+    std::string& currentQuakeDir; // the Quake folder found in this run, updated by a search
     QuakeSearch search;           // install-screen variant (final status empty)
     std::function<std::optional<uint64_t>(const std::string& folder)> freeSpace = freeBytes;
 };

@@ -15,7 +15,7 @@ struct CopyFailure {
     std::string reason;
 };
 
-// The copy of one level's folder tree (InstallFiles), names in lower case where no other
+// The copy of one level's folder tree, names in lower case where no other
 // entry of the folder has that name already: every file goes through one
 // 32,000-byte buffer, takes the next number and is recorded as "File<n>" = its
 // destination path in the level's section, and every folder the copy makes as
