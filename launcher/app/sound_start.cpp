@@ -2,6 +2,7 @@
 
 #include "launcher/platform/cue_player.h"
 #include "launcher/screens/cues.h"
+#include "launcher/screens/error_report.h"
 
 namespace launcher::app {
 
@@ -29,7 +30,7 @@ void SoundStart::holdUntilReady(screens::Cues& cues) {
     if (ready_)
         return;
     cues.hold();
-    connect(this, &SoundStart::ready, this, [&cues] { cues.release(); });
+    screens::connectGuarded(this, &SoundStart::ready, this, [&cues] { cues.release(); });
 }
 
 } // namespace launcher::app

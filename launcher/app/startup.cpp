@@ -9,6 +9,7 @@
 #include "launcher/screens/briefing_screen.h"
 #include "launcher/screens/cd_chooser.h"
 #include "launcher/screens/closing_screen.h"
+#include "launcher/screens/error_report.h"
 #include "launcher/screens/install_screen.h"
 #include "launcher/screens/launcher_context.h"
 #include "launcher/screens/logo_screen.h"
@@ -107,11 +108,15 @@ void connectMenu(LauncherContext& context, MainScreen& main, const MenuScreens& 
                  ClosingScreen& closing) {
     context.setDocumentOpener(
         [viewer = screens.viewer.get()](const std::string& name) { viewer->open(name); });
-    QObject::connect(&main, &MainScreen::levelsChosen, screens.install.get(), &QDialog::exec);
-    QObject::connect(&main, &MainScreen::briefingChosen, screens.briefing.get(), &QDialog::exec);
-    QObject::connect(&main, &MainScreen::runQuakeChosen, screens.run.get(), &QDialog::exec);
-    QObject::connect(&main, &MainScreen::aboutChosen, screens.about.get(), &QDialog::exec);
-    QObject::connect(&main, &MainScreen::exitChosen, &closing, &QDialog::exec);
+    // Showing a screen runs its own handlers at once, before its event loop starts.
+    auto opens = [&main](auto chosen, QDialog* screen) {
+        connectGuarded(&main, chosen, screen, [screen] { screen->exec(); });
+    };
+    opens(&MainScreen::levelsChosen, screens.install.get());
+    opens(&MainScreen::briefingChosen, screens.briefing.get());
+    opens(&MainScreen::runQuakeChosen, screens.run.get());
+    opens(&MainScreen::aboutChosen, screens.about.get());
+    opens(&MainScreen::exitChosen, &closing);
 }
 
 } // namespace
@@ -179,7 +184,7 @@ int runLauncher(Application& app) {
     prefetch.end();
     connectMenu(context, *main, screens, *closing);
 
-    QObject::connect(main.get(), &MainScreen::firstActivated, main.get(), [&splash] {
+    connectGuarded(main.get(), &MainScreen::firstActivated, main.get(), [&splash] {
         if (!splash)
             return;
         splash->hide();

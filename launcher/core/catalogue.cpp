@@ -19,7 +19,9 @@ void Catalogue::loadLevels(const std::string& name, const fs::path& settingsFile
     SettingsStore store = SettingsStore::open(settingsFile);
     catalogueName_ = name;
     view.clearList(ListSide::Available);
-    table_.open(file);
+    CsvTable table;
+    table.open(file);
+    levels_ = levelRows(table);
     loaded_ = true;
     sortIntoLists(store, view);
     store.release();
@@ -46,8 +48,8 @@ Catalogue::Sides Catalogue::levelSides(const fs::path& settingsFile) {
 
 Catalogue::Sides Catalogue::sidesIn(const SettingsStore& store) {
     Sides sides;
-    for (table_.first(); !table_.eof(); table_.next()) {
-        std::string title = table_.fieldByName("Title");
+    for (const LevelRow& level : levels_) {
+        std::string title = level.title();
         bool installed = !store.readString(title, "LevelFileName").empty();
         (installed ? sides.installed : sides.available).push_back(std::move(title));
     }
@@ -71,11 +73,11 @@ void Catalogue::sortIntoLists(const SettingsStore& store, CatalogueView& view) {
 void Catalogue::showLevel(const std::string& title, CatalogueView& view) {
     if (!loaded_)
         return;
-    table_.locate("Title", title);
-    view.setDirectoryText(lowerBytes(cdDir_ + "/" + catalogueName_ + "/" + table_.fieldByName("Directory")));
-    authorFile_ = table_.fieldByName("AuthorFile");
-    descFile_ = table_.fieldByName("DescFile");
-    screenFile_ = table_.fieldByName("ScreenFile");
+    const LevelRow& shown = level(title);
+    view.setDirectoryText(lowerBytes(cdDir_ + "/" + catalogueName_ + "/" + shown.directory()));
+    authorFile_ = shown.authorFile();
+    descFile_ = shown.descFile();
+    screenFile_ = shown.screenFile();
     if (authorFile_.empty())
         view.setAuthorLines({"Anonymous"});
     else
@@ -86,8 +88,14 @@ void Catalogue::showLevel(const std::string& title, CatalogueView& view) {
         view.setDescriptionLines(readText(descFile_));
 }
 
+const LevelRow& Catalogue::level(const std::string& title) const {
+    static const LevelRow none;
+    const LevelRow* found = findLevel(title);
+    return found ? *found : none;
+}
+
 void Catalogue::freeLevels() {
-    table_.close();
+    levels_.clear();
     loaded_ = false;
 }
 

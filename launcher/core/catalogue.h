@@ -1,6 +1,7 @@
 #pragma once
 
 #include "launcher/core/csv_table.h"
+#include "launcher/core/level_row.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -58,15 +59,20 @@ class Catalogue {
         std::vector<std::string> available, installed;
     };
     Sides levelSides(const std::filesystem::path& settingsFile);
-    // Puts the table cursor on the first row of `title` (the installer reads DirSize,
-    // Directory and LevelName there) and fills the details panel. Throws CatalogueError
-    // naming a text that cannot be read; the panel keeps what it had from there on.
+    // Fills the details panel from the first row of `title`. Throws CatalogueError naming
+    // a text that cannot be read; the panel keeps what it had from there on.
     void showLevel(const std::string& title, CatalogueView& view);
     void freeLevels();
 
     bool loaded() const { return loaded_; }
     const std::string& catalogueName() const { return catalogueName_; }
-    CsvTable& table() { return table_; }
+    // Every level in catalogue order; none when nothing is loaded.
+    const std::vector<LevelRow>& levels() const { return levels_; }
+    // The first row titled exactly `title`; null when none. Throws CsvError for a row too
+    // short to hold a title that comes before it.
+    const LevelRow* findLevel(const std::string& title) const { return core::findLevel(levels_, title); }
+    // The same, but a title the catalogue lacks reads every field empty.
+    const LevelRow& level(const std::string& title) const;
     const std::filesystem::path& cdRoot() const { return cdRoot_; }
 
     // The current folder as the install screen takes it at every showing.
@@ -87,7 +93,7 @@ class Catalogue {
     std::vector<std::string> readText(const std::string& baseName) const;
 
     std::filesystem::path cdRoot_;
-    CsvTable table_;
+    std::vector<LevelRow> levels_;
     std::string catalogueName_;
     bool loaded_ = false;
     std::string cdDir_;

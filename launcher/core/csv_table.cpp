@@ -81,7 +81,7 @@ CsvContent parseCsv(std::string_view bytes) {
     CsvContent content;
     content.header = splitCsvLine(readLine());
     while (pos < bytes.size()) {
-        // The 8-bit cursor reaches 255 rows at most: later rows are left unread.
+        // A catalogue names 255 levels at most: later rows are left unread.
         if (content.rows.size() == kMaxCsvRows)
             break;
         content.rows.push_back(splitCsvLine(readLine()));
@@ -104,39 +104,26 @@ void CsvTable::assign(CsvContent content, std::string name) {
     if (content_.rows.size() > kMaxCsvRows)
         content_.rows.resize(kMaxCsvRows);
     name_ = std::move(name);
-    cursor_ = 0;
     open_ = true;
 }
 
 void CsvTable::close() {
     content_ = {};
     name_.clear();
-    cursor_ = 0;
     open_ = false;
 }
 
-std::string CsvTable::fieldByName(std::string_view column) const {
-    if (eof())
-        return {};
+std::optional<size_t> CsvTable::columnIndex(std::string_view column) const {
     const CsvRow& header = content_.header;
-    for (size_t index = 0; index < header.size(); ++index) {
-        if (!equalNoCase(header[index], column))
-            continue;
-        const CsvRow& row = content_.rows[cursor_];
-        if (index >= row.size())
-            throw CsvError("Row " + std::to_string(cursor_ + 1) + " of " +
-                           (name_.empty() ? std::string("the table") : name_) + " has no field " +
-                           std::string(column));
-        return row[index];
-    }
-    return {};
+    for (size_t index = 0; index < header.size(); ++index)
+        if (equalNoCase(header[index], column))
+            return index;
+    return std::nullopt;
 }
 
-void CsvTable::locate(std::string_view column, std::string_view value) {
-    // The row count is at most 255, so the cursor reaches the end before it could wrap.
-    for (cursor_ = 0; !eof(); ++cursor_)
-        if (fieldByName(column) == value)
-            return;
+std::string CsvTable::shortRowMessage(size_t row, std::string_view column) const {
+    return "Row " + std::to_string(row + 1) + " of " + (name_.empty() ? std::string("the table") : name_) +
+           " has no field " + std::string(column);
 }
 
 } // namespace launcher::core

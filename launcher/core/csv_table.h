@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,15 +29,15 @@ CsvRow splitCsvLine(std::string_view line);
 
 // The whole file: lines end at CR (a LF right after it belongs to the line end), Ctrl-Z
 // ends the file, a line keeps its first 512 bytes and a NUL ends its text. Rows past
-// kMaxCsvRows are dropped: the 8-bit cursor could never reach them.
+// kMaxCsvRows are dropped: a catalogue names at most 255 levels.
 inline constexpr size_t kMaxCsvRows = 255;
 CsvContent parseCsv(std::string_view bytes);
 
-// One table held in memory with an 8-bit row cursor. Texts are bytes as in the file.
+// One table held in memory, its rows read by column name. Texts are bytes as in the file.
 class CsvTable {
   public:
-    // Reads the whole file and replaces the held table; the cursor becomes 0. Throws
-    // CsvError when the file cannot be read or is over kFileLimit (nothing is held then).
+    // Reads the whole file and replaces the held table. Throws CsvError when the file
+    // cannot be read or is over kFileLimit (nothing is held then).
     void open(const std::filesystem::path& file);
     // 255 rows of 512 bytes are all that is read; the rest of a larger file is never used.
     static constexpr std::uintmax_t kFileLimit = 4 * 1024 * 1024;
@@ -45,23 +46,19 @@ class CsvTable {
     void close();
 
     bool isOpen() const { return open_; }
-    // The field of `column` (header name, compared without regard to case) in the current
-    // row; empty when there is no such column or at the end. Throws CsvError when the
-    // current row is shorter than the column's position.
-    std::string fieldByName(std::string_view column) const;
-    bool eof() const { return cursor_ >= content_.rows.size(); }
-    void next() { ++cursor_; } // wraps from 255 to 0, as the 8-bit cursor does
-    void first() { cursor_ = 0; }
-    // Moves to the first row whose `column` equals `value` exactly; at the end when none.
-    void locate(std::string_view column, std::string_view value);
+    size_t rowCount() const { return content_.rows.size(); }
+    // Where `column` (header name, compared without regard to case) stands in a row;
+    // nothing when the header has no such column.
+    std::optional<size_t> columnIndex(std::string_view column) const;
+    // The text of the CsvError for reading `column` in row `row` (from 0), which is
+    // shorter than the column's position.
+    std::string shortRowMessage(size_t row, std::string_view column) const;
 
-    uint8_t cursor() const { return cursor_; }
     const CsvContent& content() const { return content_; }
 
   private:
     CsvContent content_;
     std::string name_;
-    uint8_t cursor_ = 0;
     bool open_ = false;
 };
 

@@ -138,10 +138,9 @@ bool install(InstallSetup& setup, const std::string& title) {
         return false;
     }
     // What the medium names is checked before anything is made or copied.
-    CsvTable& row = catalogue.table();
-    row.locate("Title", title);
-    const std::string directory = row.fieldByName("Directory");
-    const std::string levelName = row.fieldByName("LevelName");
+    const LevelRow row = catalogue.level(title);
+    const std::string directory = row.directory();
+    const std::string levelName = row.levelName();
     const GameLayout layout = gameLayout(setup, quake);
     const std::string destinationBase = layout.gameDir.string() + "/";
     LevelCopy copy(setup.search.settingsFile, title, ui);
@@ -165,7 +164,7 @@ bool install(InstallSetup& setup, const std::string& title) {
     ui.repaint();
 
     // The row's DirSize is only a claim: the files are what will be copied.
-    const int64_t needed = std::max<int64_t>(wholeNumber(row.fieldByName("DirSize")),
+    const int64_t needed = std::max<int64_t>(wholeNumber(row.dirSize()),
                                              int64_t(std::min<uint64_t>(copy.plannedBytes(), INT64_MAX)));
     std::optional<uint64_t> free = setup.freeSpace(destinationBase); // where the files go
     if (!free || needed >= int64_t(std::min<uint64_t>(*free, INT64_MAX))) {

@@ -117,9 +117,8 @@ void load(LoadedCatalogue& loaded, const LevelCommandSetup& setup) {
     loaded.catalogue.loadLevels("levels", setup.settingsFile, loaded.view);
     if (!loaded.catalogue.loaded())
         throw std::runtime_error("no level catalogue (levels.csv) in " + fs::current_path().string());
-    CsvTable& table = loaded.catalogue.table();
-    for (table.first(); !table.eof(); table.next())
-        loaded.titles.push_back(table.fieldByName("Title"));
+    for (const LevelRow& level : loaded.catalogue.levels())
+        loaded.titles.push_back(level.title());
 }
 
 std::string withSlash(std::string folder) {
@@ -172,7 +171,8 @@ bool resolveTitles(const LoadedCatalogue& loaded, const std::vector<std::string>
     return allKnown;
 }
 
-template <typename Work> int guarded(LevelCommandSetup& setup, Work work) {
+// What `work` returns; an error is told on stderr and fails the command.
+template <typename Work> int exitStatusOf(LevelCommandSetup& setup, Work work) {
     try {
         return work();
     } catch (const std::exception& e) {
@@ -183,7 +183,7 @@ template <typename Work> int guarded(LevelCommandSetup& setup, Work work) {
 
 // Installs or uninstalls each title in turn, through the installer the screens use.
 int changeLevels(LevelCommandSetup& setup, const std::vector<std::string>& typed, bool all, bool installing) {
-    return guarded(setup, [&] {
+    return exitStatusOf(setup, [&] {
         LoadedCatalogue loaded;
         load(loaded, setup);
         std::vector<std::string> titles;
@@ -249,18 +249,15 @@ TitleMatch matchTitle(const std::vector<std::string>& titles, std::string_view t
 }
 
 int listLevels(LevelCommandSetup& setup) {
-    return guarded(setup, [&] {
+    return exitStatusOf(setup, [&] {
         LoadedCatalogue loaded;
         load(loaded, setup);
         SettingsStore store = SettingsStore::open(setup.settingsFile);
-        CsvTable& table = loaded.catalogue.table();
-        for (table.first(); !table.eof(); table.next()) {
-            const std::string title = table.fieldByName("Title");
+        for (const LevelRow& level : loaded.catalogue.levels()) {
+            const std::string title = level.title();
             const std::string recorded = store.readString(title, "LevelFileName");
             setup.out << titleForTerminal(title) << "\t" << (recorded.empty() ? "available" : "installed")
-                      << "\t"
-                      << titleForTerminal(recorded.empty() ? table.fieldByName("LevelName") : recorded)
-                      << "\n";
+                      << "\t" << titleForTerminal(recorded.empty() ? level.levelName() : recorded) << "\n";
         }
         store.release();
         return kCommandDone;
@@ -276,7 +273,7 @@ int uninstallLevels(LevelCommandSetup& setup, const std::vector<std::string>& ti
 }
 
 int playLevel(LevelCommandSetup& setup, const std::string& typed) {
-    return guarded(setup, [&] {
+    return exitStatusOf(setup, [&] {
         LoadedCatalogue loaded;
         load(loaded, setup);
         std::vector<std::string> titles;

@@ -49,7 +49,7 @@ BriefingScreen::BriefingScreen(LauncherContext& context, QWidget* parent) : Scre
     box_->setObjectName("box");
     box_->setGeometry(briefing::BoxLeft, briefing::BoxTop, briefing::BoxWidth, briefing::BoxHeight);
     stepTimer_.setInterval(briefing::StepMilliseconds);
-    connect(&stepTimer_, &QTimer::timeout, this, [this] { guarded([this] { step(); }); });
+    connectGuarded(&stepTimer_, &QTimer::timeout, this, [this] { step(); });
     guarded([this] { onCreate(); });
 }
 

@@ -1,5 +1,7 @@
 #include "launcher/screens/cd_chooser.h"
 
+#include "launcher/screens/error_report.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -26,7 +28,7 @@ CdChooser::CdChooser(CdCheck holdsCd, FolderPicker pick, QWidget* parent)
     choose_->setDefault(true); // Enter chooses, Esc quits
     // The buttons' own roles would close the dialog before the folder is checked.
     disconnect(buttons, nullptr, this, nullptr);
-    connect(choose_, &QPushButton::clicked, this, &CdChooser::choose);
+    connectGuarded(choose_, &QPushButton::clicked, this, [this] { choose(); });
     connect(quit_, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(message_);

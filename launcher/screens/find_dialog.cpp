@@ -1,5 +1,7 @@
 #include "launcher/screens/find_dialog.h"
 
+#include "launcher/screens/error_report.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,8 +29,8 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent, Qt::Dialog) {
     layout->addWidget(cancel, 1, 2);
     layout->setColumnStretch(1, 1);
 
-    connect(edit_, &QLineEdit::textChanged, this,
-            [this](const QString& t) { find_->setEnabled(!t.isEmpty()); });
+    connectGuarded(edit_, &QLineEdit::textChanged, this,
+                   [this](const QString& t) { find_->setEnabled(!t.isEmpty()); });
     connect(find_, &QPushButton::clicked, this, &FindDialog::find);
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
 }

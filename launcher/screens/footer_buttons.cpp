@@ -11,8 +11,7 @@ ImageButton* makeButton(QWidget* screen, QRect geometry, const QString& hint, co
                         std::function<void()> action) {
     auto* button = new ImageButton(screen, geometry, hint);
     button->setObjectName(name);
-    QObject::connect(button, &ImageButton::clicked, screen,
-                     [action = std::move(action)] { guarded(action); });
+    connectGuarded(button, &ImageButton::clicked, screen, std::move(action));
     return button;
 }
 

@@ -123,14 +123,12 @@ void InstallScreen::buildControls() {
     installedList_->setToolTip("Installed Levels");
     for (LevelListBox* list : {availableList_, installedList_}) {
         list->setFont(sansFont(11));
-        connect(list, &LevelListBox::listClicked, this, [this, list] { showLevelOf(list); });
+        connectGuarded(list, &LevelListBox::listClicked, this, [this, list] { showLevelOf(list); });
     }
     availableList_->setPartner(installedList_);
     installedList_->setPartner(availableList_);
-    connect(installedList_, &LevelListBox::droppedFromPartner, this,
-            [this] { guarded([this] { installSelected(); }); });
-    connect(availableList_, &LevelListBox::droppedFromPartner, this,
-            [this] { guarded([this] { uninstallSelected(); }); });
+    connectGuarded(installedList_, &LevelListBox::droppedFromPartner, this, [this] { installSelected(); });
+    connectGuarded(availableList_, &LevelListBox::droppedFromPartner, this, [this] { uninstallSelected(); });
 
     const std::function<void()> operations[] = {[this] { installSelected(); }, [this] { installAll(); },
                                                 [this] { uninstallSelected(); }, [this] { uninstallAll(); }};
@@ -140,7 +138,7 @@ void InstallScreen::buildControls() {
         arrow->setFocusPolicy(Qt::NoFocus); // pictures to click, not tab stops
         arrow->onPress = [this, i] { arrowButtons_[i]->setPicture(arrowFace(arrowStrips_[i], true)); };
         arrow->onRelease = [this, i] { arrowButtons_[i]->setPicture(arrowFace(arrowStrips_[i], false)); };
-        connect(arrow, &ImageButton::clicked, this, operations[i]);
+        connectGuarded(arrow, &ImageButton::clicked, this, operations[i]);
         arrowButtons_[i] = arrow;
     }
 

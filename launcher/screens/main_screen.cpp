@@ -45,7 +45,7 @@ MainScreen::MainScreen(LauncherContext& context, platform::SingleInstance* guard
     for (size_t i = 0; i < kButtons.size(); ++i) {
         auto* button = new ImageButton(this, kButtons[i].geometry, kButtons[i].hint);
         button->setObjectName(kButtons[i].name);
-        connect(button, &ImageButton::clicked, this, [this, i] { choose(static_cast<MenuItem>(i)); });
+        connectGuarded(button, &ImageButton::clicked, this, [this, i] { choose(static_cast<MenuItem>(i)); });
         buttons_[i] = button;
     }
     guarded([&] { onCreate(guard); });

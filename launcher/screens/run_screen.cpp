@@ -51,7 +51,7 @@ RunScreen::RunScreen(LauncherContext& context, QWidget* parent) : Screen(context
     feedback_ = std::make_unique<StatusFeedback>(this, context, status_, activityBar_);
     engineTimer_ = new QTimer(this);
     engineTimer_->setInterval(100);
-    connect(engineTimer_, &QTimer::timeout, this, [this] { checkEngine(); });
+    connectGuarded(engineTimer_, &QTimer::timeout, this, [this] { checkEngine(); });
     guarded([this] { onCreate(); });
 }
 
@@ -69,7 +69,7 @@ void RunScreen::buildControls() {
     levelList_->setSelectionMode(QAbstractItemView::SingleSelection);
     levelList_->setAcceptDrops(false); // it drags, but nothing takes the drop
     levelList_->setFont(sansFont(13));
-    connect(levelList_, &LevelListBox::listClicked, this, [this] { playCue("ric3.wav"); });
+    connectGuarded(levelList_, &LevelListBox::listClicked, this, [this] { playCue("ric3.wav"); });
 
     runButton_ = new ImageButton(this, {292, 150, 260, 60}, "Run the selected level in Single Player mode");
     runButton_->setObjectName("runButton");
@@ -77,7 +77,7 @@ void RunScreen::buildControls() {
         if (levelList_->count() > 0)
             runButton_->showPressedFace();
     };
-    connect(runButton_, &ImageButton::clicked, this, &RunScreen::runSelected);
+    connectGuarded(runButton_, &ImageButton::clicked, this, [this] { runSelected(); });
 
     std::tie(status_, activityBar_) = makeStatusControls(this, {296, 320});
 
@@ -103,9 +103,8 @@ void RunScreen::showEvent(QShowEvent* event) {
 void RunScreen::onShow() {
     levelList_->clear();
     auto store = core::SettingsStore::open();
-    auto& table = context().levels.table();
-    for (table.first(); !table.eof(); table.next()) {
-        const std::string title = table.fieldByName("Title");
+    for (const core::LevelRow& level : context().levels.levels()) {
+        const std::string title = level.title();
         if (!store.readString(title, "LevelFileName").empty())
             levelList_->addTitle(title);
     }

@@ -10,7 +10,7 @@ namespace launcher::screens {
 TimedPictureScreen::TimedPictureScreen(LauncherContext& context, const char* picture, int lastTick)
     : Screen(context), lastTick_(lastTick) {
     tickTimer_.setInterval(1000);
-    connect(&tickTimer_, &QTimer::timeout, this, &TimedPictureScreen::tick);
+    connectGuarded(&tickTimer_, &QTimer::timeout, this, [this] { tick(); });
     guarded([&] { background = loadPicture(picture); });
 }
 

@@ -53,7 +53,7 @@ ViewerScreen::ViewerScreen(LauncherContext& context, QWidget* parent) : Screen(c
     setTabOrder(backButton_, helpButton_);
 
     findDialog_ = new FindDialog(this);
-    connect(findDialog_, &FindDialog::find, this, [this] { guarded([this] { findNext(); }); });
+    connectGuarded(findDialog_, &FindDialog::find, this, [this] { findNext(); });
     beep = [] { QApplication::beep(); };
 
     guarded([this] { onCreate(); });

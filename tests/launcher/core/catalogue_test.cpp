@@ -86,10 +86,37 @@ TEST_F(CatalogueTest, ShowLevelFillsPanel) {
         EXPECT_EQ(view.directory, c.directory);
         EXPECT_EQ(view.author, c.author);
         EXPECT_EQ(view.description, c.description);
-        EXPECT_EQ(catalogue.table().fieldByName("LevelName"), c.levelName);
+        EXPECT_EQ(catalogue.level(c.title).levelName(), c.levelName);
     }
+    EXPECT_EQ(catalogue.findLevel("Nowhere"), nullptr);
+    EXPECT_EQ(catalogue.findLevel("Zeta Keep"), &catalogue.levels()[0]);
     catalogue.showLevel("Zeta Keep", view);
     EXPECT_EQ(catalogue.screenFile(), "zshot");
+}
+
+TEST_F(CatalogueTest, LevelsComeInCatalogueOrder) {
+    Catalogue catalogue(cd);
+    EXPECT_TRUE(catalogue.levels().empty());
+    catalogue.loadLevels("levels", settings, view);
+    Titles titles, maps;
+    for (const LevelRow& level : catalogue.levels()) {
+        titles.push_back(level.title());
+        maps.push_back(level.levelName());
+    }
+    EXPECT_EQ(titles, (Titles{"Zeta Keep", "alpha Gate", "Zeta Keep", "Mid Hall"}));
+    EXPECT_EQ(maps, (Titles{"zeta1", "alpha1", "zeta2", "mid1"}));
+}
+
+// A row too short for a field loads and lists; showing that level is the error.
+TEST_F(CatalogueTest, ARowTooShortForAFieldFailsWhenShown) {
+    writeFile(cd / "levels.csv", "Title,Directory,AuthorFile\r\nFull,f,\r\nShort,s\r\n");
+    Catalogue catalogue(cd);
+    catalogue.loadLevels("levels", settings, view);
+    EXPECT_EQ(view.lists[ListSide::Available], (Titles{"Full", "Short"}));
+    EXPECT_EQ(view.directory, "/levels/f");
+    EXPECT_THROW(catalogue.showLevel("Short", view), CsvError);
+    EXPECT_EQ(view.directory, "/levels/s"); // read before the missing field
+    EXPECT_NO_THROW(catalogue.showLevel("Full", view));
 }
 
 TEST_F(CatalogueTest, MissingTextIsAnErrorNamingTheFile) {
@@ -142,7 +169,7 @@ TEST_F(CatalogueTest, MissingCatalogueLoadsNothingAndLoadsOnce) {
 
     catalogue.freeLevels();
     EXPECT_FALSE(catalogue.loaded());
-    EXPECT_TRUE(catalogue.table().eof());
+    EXPECT_TRUE(catalogue.levels().empty());
 }
 
 TEST(CatalogueCdDir, DropsOneTrailingSlash) {

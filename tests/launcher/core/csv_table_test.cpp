@@ -1,4 +1,5 @@
 #include "launcher/core/csv_table.h"
+#include "launcher/core/level_row.h"
 
 #include "fixtures.h"
 
@@ -65,90 +66,98 @@ CsvTable tableOf(const std::string& bytes) {
     return table;
 }
 
-TEST(CsvTable, ColumnNamesIgnoreCaseButValuesDoNot) {
-    CsvTable table = tableOf("Title,LevelName\r\nBase,e1m1\r\nbase,e1m2\r\n");
-    table.first();
-    EXPECT_EQ(table.fieldByName("TITLE"), "Base");
-    EXPECT_EQ(table.fieldByName("levelname"), "e1m1");
-    EXPECT_EQ(table.fieldByName("Missing"), "");
-    table.locate("Title", "base");
-    EXPECT_EQ(table.fieldByName("LevelName"), "e1m2");
-    table.locate("Title", "BASE");
-    EXPECT_TRUE(table.eof());
-    EXPECT_EQ(table.fieldByName("Title"), "");
+std::vector<LevelRow> rowsOf(const std::string& bytes) {
+    return levelRows(tableOf(bytes));
 }
 
-TEST(CsvTable, LocateStopsAtFirstOfDuplicates) {
-    CsvTable table = tableOf("Title,N\r\nA,1\r\nB,2\r\nB,3\r\n");
-    table.locate("title", "B");
-    EXPECT_EQ(table.cursor(), 1);
-    EXPECT_EQ(table.fieldByName("N"), "2");
+TEST(LevelRows, ColumnNamesIgnoreCaseButTitlesDoNot) {
+    std::vector<LevelRow> rows = rowsOf("TITLE,levelname\r\nBase,e1m1\r\nbase,e1m2\r\n");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].title(), "Base");
+    EXPECT_EQ(rows[0].levelName(), "e1m1");
+    EXPECT_EQ(rows[0].directory(), ""); // no such column
+    const LevelRow* found = findLevel(rows, "base");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->levelName(), "e1m2");
+    EXPECT_EQ(findLevel(rows, "BASE"), nullptr);
 }
 
-TEST(CsvTable, ShortRowIsAnError) {
-    CsvTable table = tableOf("Title,Directory\r\n\r\nA,d\r\n");
-    table.first();
-    EXPECT_THROW(table.fieldByName("Title"), CsvError);
-    EXPECT_EQ(table.fieldByName("Nothing"), ""); // no such column: no field is read
-    table.next();
-    EXPECT_EQ(table.fieldByName("Directory"), "d");
+TEST(LevelRows, EveryFieldByItsColumnInAnyOrder) {
+    std::vector<LevelRow> rows =
+        rowsOf("ScreenFile,DescFile,AuthorFile,LevelName,DirSize,Directory,Title\r\ns,d,a,m,9,dir,T\r\n");
+    ASSERT_EQ(rows.size(), 1u);
+    const LevelRow& row = rows[0];
+    EXPECT_EQ((std::vector<std::string>{row.title(), row.directory(), row.dirSize(), row.levelName(),
+                                        row.authorFile(), row.descFile(), row.screenFile()}),
+              (std::vector<std::string>{"T", "dir", "9", "m", "a", "d", "s"}));
+}
+
+TEST(LevelRows, LookupStopsAtFirstOfDuplicates) {
+    std::vector<LevelRow> rows = rowsOf("Title,LevelName\r\nA,1\r\nB,2\r\nB,3\r\n");
+    EXPECT_EQ(findLevel(rows, "B"), &rows[1]);
+    EXPECT_EQ(findLevel(rows, "B")->levelName(), "2");
+}
+
+// A field the row is too short to hold is an error when it is read, not before: the other
+// fields of the row and the other rows read as usual.
+TEST(LevelRows, ShortRowIsAnErrorWhenItsFieldIsRead) {
+    CsvTable table = tableOf("Title,Directory\r\n\r\nA,d\r\nB\r\n");
+    std::vector<LevelRow> rows;
+    ASSERT_NO_THROW(rows = levelRows(table));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_THROW(rows[0].title(), CsvError);
+    EXPECT_EQ(rows[0].levelName(), ""); // no such column: no field is read
+    EXPECT_EQ(rows[1].directory(), "d");
+    EXPECT_EQ(rows[2].title(), "B");
+    try {
+        rows[2].directory();
+        ADD_FAILURE() << "no error";
+    } catch (const CsvError& e) {
+        EXPECT_STREQ(e.what(), "Row 3 of levels.csv has no field Directory");
+    }
     // A search that meets the short row first stops there with the error.
-    EXPECT_THROW(table.locate("Title", "A"), CsvError);
+    EXPECT_THROW(findLevel(rows, "A"), CsvError);
 }
 
-TEST(CsvTable, CursorWrapsAfter255) {
-    CsvTable table = tableOf("H\r\nx");
-    for (int i = 0; i < 255; ++i)
-        table.next();
-    EXPECT_EQ(table.cursor(), 255);
-    EXPECT_TRUE(table.eof());
-    table.next();
-    EXPECT_EQ(table.cursor(), 0);
-    EXPECT_FALSE(table.eof());
-}
-
-TEST(CsvTable, KeepsFirst255RowsAndEveryWalkEnds) {
+// A catalogue holds 255 levels: the 256th row and those after it are never found.
+TEST(LevelRows, KeepsFirst255RowsAndNoLaterOneIsFound) {
     std::string bytes = "Title\r\n";
     for (int i = 1; i <= 600; ++i)
         bytes += "row" + std::to_string(i) + "\r\n";
     CsvTable table = tableOf(bytes);
-    ASSERT_EQ(table.content().rows.size(), kMaxCsvRows);
-    int walked = 0;
-    for (table.first(); !table.eof() && walked < 1000; table.next())
-        ++walked;
-    EXPECT_EQ(walked, 255);
-    table.locate("Title", "row255");
-    EXPECT_EQ(table.cursor(), 254);
-    table.locate("Title", "row256");
-    EXPECT_TRUE(table.eof());
-    table.locate("Title", "absent");
-    EXPECT_TRUE(table.eof());
+    ASSERT_EQ(table.rowCount(), kMaxCsvRows);
+    std::vector<LevelRow> rows = levelRows(table);
+    ASSERT_EQ(rows.size(), 255u);
+    EXPECT_EQ(rows.back().title(), "row255");
+    EXPECT_EQ(findLevel(rows, "row255"), &rows[254]);
+    EXPECT_EQ(findLevel(rows, "row256"), nullptr);
+    EXPECT_EQ(findLevel(rows, "absent"), nullptr);
 }
 
-TEST(CsvTable, NoTableHeld) {
+TEST(LevelRows, NoTableHeld) {
     CsvTable table;
-    EXPECT_TRUE(table.eof());
-    EXPECT_EQ(table.fieldByName("Title"), "");
-    table.locate("Title", "x");
-    EXPECT_TRUE(table.eof());
+    EXPECT_EQ(table.rowCount(), 0u);
+    EXPECT_TRUE(levelRows(table).empty());
+    EXPECT_EQ(findLevel({}, "x"), nullptr);
+    EXPECT_EQ(LevelRow().title(), ""); // what a title the catalogue lacks reads
     table = tableOf("H\r\na");
     table.close();
     EXPECT_FALSE(table.isOpen());
-    EXPECT_TRUE(table.eof());
-    EXPECT_EQ(table.cursor(), 0);
+    EXPECT_EQ(table.rowCount(), 0u);
+    EXPECT_FALSE(table.columnIndex("H"));
 }
 
 TEST(CsvTable, OpenReadsFileAndReplacesTable) {
     TempDir dir;
-    writeFile(dir.path() / "a.csv", "Title\r\nfirst\r\n");
-    writeFile(dir.path() / "b.csv", "Name\r\nsecond\r\nthird\r\n");
+    writeFile(dir.path() / "a.csv", "Title,Directory\r\nfirst,a\r\n");
+    writeFile(dir.path() / "b.csv", "Directory\r\nsecond\r\nthird\r\n");
     CsvTable table;
     table.open(dir.path() / "a.csv");
-    table.next();
     table.open(dir.path() / "b.csv");
-    EXPECT_EQ(table.cursor(), 0);
-    EXPECT_EQ(table.fieldByName("Name"), "second");
-    EXPECT_EQ(table.fieldByName("Title"), "");
+    std::vector<LevelRow> rows = levelRows(table);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].directory(), "second");
+    EXPECT_EQ(rows[0].title(), "");
     EXPECT_THROW(table.open(dir.path() / "missing.csv"), CsvError);
 }
 

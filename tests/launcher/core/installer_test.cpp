@@ -120,6 +120,38 @@ TEST_F(InstallerTest, DirSizeNotAWholeNumberIsAnError) {
     EXPECT_FALSE(fs::exists(game("maps")));
 }
 
+// The install reads its own level's row whatever the screen shows meanwhile: handlers that
+// run while the status is painted may show another level.
+TEST_F(InstallerTest, AnotherLevelShownDuringTheInstallChangesNothingOfIt) {
+    struct ShowingMeanwhile : RecordingFeedback {
+        std::function<void()> meanwhile;
+        int shown = 0;
+        void repaint() override {
+            RecordingFeedback::repaint();
+            meanwhile();
+            ++shown;
+        }
+    };
+    struct Case {
+        const char* shown;
+        uint64_t free;
+        bool installs;
+    };
+    // Other claims 1,000 bytes where Keep claims 100,000; Odd's DirSize is no number.
+    for (auto c : {Case{"Other", 80000, false}, Case{"Odd", uint64_t(1) << 40, true}}) {
+        SCOPED_TRACE(c.shown);
+        ShowingMeanwhile showing;
+        showing.meanwhile = [&] { catalogue.showLevel(c.shown, view); };
+        free = c.free;
+        InstallSetup meanwhile{catalogue, view, showing, currentQuakeDir, setup.search, setup.freeSpace};
+        EXPECT_EQ(install(meanwhile, "Keep"), c.installs);
+        EXPECT_GT(showing.shown, 0);
+        EXPECT_EQ(showing.status(), c.installs ? "" : "Insufficient disk space");
+        EXPECT_EQ(value("Keep", "LevelFileName"), c.installs ? "keep1" : "");
+        EXPECT_EQ(fs::exists(game("maps/a.bsp")), c.installs);
+    }
+}
+
 TEST_F(InstallerTest, EmptyDirectoryCopiesAndRecordsNothing) {
     EXPECT_TRUE(install(setup, "Empty"));
     EXPECT_FALSE(fs::exists(game("maps")));

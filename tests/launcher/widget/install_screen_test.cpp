@@ -138,6 +138,22 @@ TEST_F(InstallScreenTest, ClickOnALevelShowsItsDetailsAndAnEmptyAreaOnlySounds) 
     EXPECT_EQ(install->authorBox()->toPlainText(), "Mara Quill\nmara@corvantis.example");
 }
 
+// The level installed is the one selected, not the one whose details are shown.
+TEST_F(InstallScreenTest, InstallsTheSelectedLevelWhileAnotherIsShown) {
+    LevelListBox* list = install->availableList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(install->authorBox()->toPlainText(), "Mara Quill\nmara@corvantis.example"); // Harrow Mill
+    select(list, {0});
+    install->installSelected();
+    EXPECT_EQ(titles(install->installedList()), QStringList{"Gatehouse"});
+    EXPECT_TRUE(installed("gv6"));
+    EXPECT_FALSE(installed("gv1"));
+    auto store = core::SettingsStore::open();
+    EXPECT_EQ(store.readString("Gatehouse", "LevelFileName"), "gv6");
+    EXPECT_EQ(store.readString("Harrow Mill", "LevelFileName"), "");
+    EXPECT_TRUE(testsupport::reports().isEmpty()) << testsupport::reports().join("|").toStdString();
+}
+
 TEST_F(InstallScreenTest, TabGoesThroughTheListsThenDescriptionDirectoryAndAuthor) {
     // The stops Tab visits, from the first list on, as QWidget::focusNextPrevChild walks them.
     QStringList stops;
