@@ -12,9 +12,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // Sets variables for one test and puts back what was there.
+using Values = std::map<std::string, std::optional<std::string>>;
+
 class Variables {
   public:
-    explicit Variables(const std::map<std::string, std::optional<std::string>>& values) {
+    explicit Variables(const Values& values) {
         for (const auto& [name, value] : values) {
             const char* old = std::getenv(name.c_str());
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
@@ -39,20 +41,20 @@ class Variables {
 // Running Quake changes the current folder: the store stays where the start made it.
 TEST(Places, ARelativeSettingsFolderIsTakenFromTheFolderAtTheStart) {
     const fs::path before = fs::current_path();
-    Variables variables({{"XDG_CONFIG_HOME", "relative-config"}});
+    Variables variables(Values{{"XDG_CONFIG_HOME", "relative-config"}});
     const launcher::core::Places places = launcher::app::placesFromEnvironment();
     EXPECT_EQ(places.settingsFile, before / "relative-config" / "Corvantis" / "Grimvale.ini");
 }
 
 TEST(Places, TheVariablesReachEveryPlace) {
-    Variables variables({{"HOME", "/home/ann"},
-                         {"USER", "ann"},
-                         {"XDG_CONFIG_HOME", std::nullopt},
-                         {"XDG_DATA_HOME", std::nullopt},
-                         {"GRIMVALE_SYSTEM_ROOT", "/sysroot"},
-                         {"GRIMVALE_ENGINE", "/opt/quakespasm"},
-                         {"GRIMVALE_QUAKE_ROOTS", "/q1:/q2"},
-                         {"GRIMVALE_MEDIA_ROOTS", std::nullopt}});
+    Variables variables(Values{{"HOME", "/home/ann"},
+                               {"USER", "ann"},
+                               {"XDG_CONFIG_HOME", std::nullopt},
+                               {"XDG_DATA_HOME", std::nullopt},
+                               {"GRIMVALE_SYSTEM_ROOT", "/sysroot"},
+                               {"GRIMVALE_ENGINE", "/opt/quakespasm"},
+                               {"GRIMVALE_QUAKE_ROOTS", "/q1:/q2"},
+                               {"GRIMVALE_MEDIA_ROOTS", std::nullopt}});
     const launcher::core::Places places = launcher::app::placesFromEnvironment();
     EXPECT_EQ(places.settingsFile, fs::path("/home/ann/.config/Corvantis/Grimvale.ini"));
     EXPECT_EQ(places.quakeRoots, (std::vector<std::string>{"/q1", "/q2"}));
