@@ -39,16 +39,6 @@ struct CountingFeedback : Feedback {
     void playCue(const std::string&) override { ++cues; }
 };
 
-struct NoView : CatalogueView {
-    void clearList(ListSide) override {}
-    void addToList(ListSide, const std::string&) override {}
-    std::optional<std::string> selectFirst(ListSide) override { return std::nullopt; }
-    void setDirectoryText(const std::string&) override {}
-    void setAuthorLines(const std::vector<std::string>&) override {}
-    void setDescriptionLines(const std::vector<std::string>&) override {}
-    void repaint() override {}
-};
-
 void makeTree(const fs::path& dir, int fanout, int depth) {
     if (depth == 0)
         return;
@@ -84,7 +74,7 @@ std::optional<double> timeSearches(const fs::path& home, const fs::path& setting
         CountingFeedback ui;
         QuakeSearch search{settings, {home.string()}, ""};
         if (knownPlaces)
-            search.places = UserPlaces{home, home / ".local/share", home / "no-system", ""};
+            search.places = UserPlaces{home, home / ".local/share", home / "no-system", "", ""};
         auto start = std::chrono::steady_clock::now();
         std::string found = searchForQuake("", search, ui);
         times.push_back(
@@ -120,7 +110,7 @@ int main(int argc, char** argv) {
         makeLevel(args[1], std::stol(args[2]), std::stoi(args[3]), std::stoi(args[4]));
     } else if (command == "install" && args.size() == 4) {
         CountingFeedback ui;
-        NoView view;
+        NullCatalogueView view;
         Catalogue catalogue(args[1]);
         catalogue.loadLevels("levels", args[3], view);
         std::string quakeDir = fs::path(args[2]).string() + "/";

@@ -3,7 +3,6 @@
 #include "common/cdpath.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -11,11 +10,6 @@ namespace fs = std::filesystem;
 
 namespace common {
 namespace {
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 std::vector<fs::path> splitColons(const std::string& text) {
     std::vector<fs::path> parts;
@@ -47,11 +41,10 @@ std::vector<fs::path> placesBelow(const fs::path& root) {
 
 } // namespace
 
-std::vector<fs::path> defaultMediaRoots() {
-    if (const char* roots = std::getenv("GRIMVALE_MEDIA_ROOTS"))
-        return splitColons(roots);
+std::vector<fs::path> mediaRootsFor(const std::optional<std::string>& mediaRoots, const std::string& user) {
+    if (mediaRoots)
+        return splitColons(*mediaRoots);
     std::vector<fs::path> roots;
-    const std::string user = environment("USER");
     if (!user.empty()) {
         roots.push_back(fs::path("/media") / user);
         roots.push_back(fs::path("/run/media") / user);

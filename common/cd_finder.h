@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,9 +10,11 @@
 
 namespace common {
 
-// Where removable media and copies of the CD are mounted: GRIMVALE_MEDIA_ROOTS
-// (colon-separated) when set, else /media/$USER, /run/media/$USER, /media, /mnt, /cdrom.
-std::vector<std::filesystem::path> defaultMediaRoots();
+// Where removable media and copies of the CD are mounted, for these values of
+// GRIMVALE_MEDIA_ROOTS (colon-separated; nothing: unset) and USER: the listed ones when set,
+// else /media/USER, /run/media/USER, /media, /mnt, /cdrom.
+std::vector<std::filesystem::path> mediaRootsFor(const std::optional<std::string>& mediaRoots,
+                                                 const std::string& user);
 
 // True when every data name (as the CD writes it, "images\fmain.bmp") names a file
 // below `folder`, matched without regard to case.

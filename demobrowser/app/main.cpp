@@ -1,5 +1,6 @@
 // vantrel: the demo browser. It lists the demo folders beside the program, or the CD's.
 #include "common/cd_finder.h"
+#include "common/environment.h"
 #include "common/programs.h"
 #include "demobrowser/core/startup.h"
 #include "demobrowser/dialogs/demo_browser_dialog.h"
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     search.beside = demobrowser::core::programFolder(argc > 0 ? argv[0] : "");
     if (search.beside.empty())
         search.beside = search.current;
-    search.mediaRoots = common::defaultMediaRoots();
+    search.mediaRoots = common::mediaRootsFor(common::environmentValue("GRIMVALE_MEDIA_ROOTS"),
+                                              common::environmentText("USER"));
     QApplication app(argc, argv);
     const fs::path demos = demobrowser::core::findDemoFolder(search);
     // The browser opens all the same, on whatever it finds.

@@ -26,7 +26,7 @@ fs::path rememberedCdFolder(const fs::path& settingsFile) {
 
 } // namespace
 
-CdLookup findCdFolder(const fs::path& option, const fs::path& settingsFile) {
+CdLookup findCdFolder(const fs::path& option, const core::Places& places) {
     std::error_code ec;
     if (!option.empty()) {
         const std::string why = common::whyNotDataFolder(option, common::kGrimvaleCd.pointedAt);
@@ -36,7 +36,7 @@ CdLookup findCdFolder(const fs::path& option, const fs::path& settingsFile) {
         return {ec ? option : absolute.lexically_normal(), {}};
     }
     common::CdSearch search{
-        fs::current_path(ec), {}, rememberedCdFolder(settingsFile), common::defaultMediaRoots()};
+        fs::current_path(ec), {}, rememberedCdFolder(places.settingsFile), places.mediaRoots};
     return {common::findCdFolder(search, common::kGrimvaleCd), {}};
 }
 

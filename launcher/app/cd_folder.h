@@ -1,5 +1,7 @@
 #pragma once
 
+#include "launcher/core/places.h"
+
 #include <filesystem>
 #include <string>
 
@@ -7,12 +9,12 @@ namespace launcher::app {
 
 // Where the CD is: the folder given with --cd alone when there is one (never replaced by
 // another), else the current folder, the folder used last (in the settings store), then
-// the media.
+// the media roots.
 struct CdLookup {
     std::filesystem::path folder; // empty when none holds the CD's data
     std::string refusal;          // why the folder given is not the CD, as one line
 };
-CdLookup findCdFolder(const std::filesystem::path& option, const std::filesystem::path& settingsFile);
+CdLookup findCdFolder(const std::filesystem::path& option, const core::Places& places);
 
 // Whether the environment names a display (X, Wayland, or a Qt platform) where the chooser can ask.
 bool displayNamed();

@@ -2,7 +2,7 @@
 
 #include "common/programs.h"
 #include "launcher/app/cd_folder.h"
-#include "launcher/core/level_commands.h"
+#include "launcher/cli/level_commands.h"
 #include "launcher/core/locator.h"
 #include "launcher/core/quake_setup.h"
 #include "launcher/core/settings.h"
@@ -43,21 +43,19 @@ LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
     return command;
 }
 
-bool rememberEngine(const LauncherCommand& command) {
+bool rememberEngine(const LauncherCommand& command, const core::Places& places) {
     if (!command.engine)
         return true;
-    const std::string why = core::rememberEngineChoice(core::SettingsStore::defaultFile(), *command.engine,
-                                                       core::UserPlaces::fromEnvironment());
+    const std::string why = core::rememberEngineChoice(places.settingsFile, *command.engine, places.user);
     if (!why.empty())
         std::cerr << "grimvale: " << why << "\n";
     return why.empty();
 }
 
-bool rememberQuake(const LauncherCommand& command) {
+bool rememberQuake(const LauncherCommand& command, const core::Places& places) {
     if (command.quakeFolder.empty())
         return true;
-    const std::string why =
-        core::rememberQuakeFolder(core::SettingsStore::defaultFile(), command.quakeFolder);
+    const std::string why = core::rememberQuakeFolder(places.settingsFile, command.quakeFolder);
     // A level command reports a folder that is no Quake itself, and fails.
     if (why.empty() || command.action != Action::Window)
         return true;
@@ -65,42 +63,39 @@ bool rememberQuake(const LauncherCommand& command) {
     return false;
 }
 
-int runLevelCommand(const LauncherCommand& command) {
-    const auto settingsFile = core::SettingsStore::defaultFile();
-    const CdLookup found = findCdFolder(command.cdFolder, settingsFile);
+int runLevelCommand(const LauncherCommand& command, const core::Places& places) {
+    const CdLookup found = findCdFolder(command.cdFolder, places);
     if (!found.refusal.empty()) {
         std::cerr << "grimvale: " << found.refusal << "\n";
-        return core::kCommandFailed;
+        return cli::kCommandFailed;
     }
     const fs::path& cd = found.folder;
     if (cd.empty()) {
         std::cerr << "grimvale: the Grimvale CD was not found; give its folder with --cd DIR\n";
-        return core::kCommandFailed;
+        return cli::kCommandFailed;
     }
     try {
-        enterCdFolder(cd, settingsFile);
+        enterCdFolder(cd, places.settingsFile);
     } catch (const std::exception& e) {
         std::cerr << "grimvale: " << e.what() << "\n";
-        return core::kCommandFailed;
+        return cli::kCommandFailed;
     }
-    core::LevelCommandSetup setup{settingsFile,        core::defaultSearchRoots(),
-                                  command.quakeFolder, std::cout,
-                                  std::cerr,           ::isatty(2) == 1};
+    cli::LevelCommandSetup setup{places, command.quakeFolder, std::cout, std::cerr, ::isatty(2) == 1};
     switch (command.action) {
     case Action::List:
-        return core::listLevels(setup);
+        return cli::listLevels(setup);
     case Action::Install:
     case Action::InstallAll:
-        return core::installLevels(setup, command.titles, command.action == Action::InstallAll);
+        return cli::installLevels(setup, command.titles, command.action == Action::InstallAll);
     case Action::Uninstall:
     case Action::UninstallAll:
-        return core::uninstallLevels(setup, command.titles, command.action == Action::UninstallAll);
+        return cli::uninstallLevels(setup, command.titles, command.action == Action::UninstallAll);
     case Action::Play:
-        return core::playLevel(setup, command.titles.front());
+        return cli::playLevel(setup, command.titles.front());
     case Action::Window:
         break;
     }
-    return core::kCommandDone;
+    return cli::kCommandDone;
 }
 
 } // namespace launcher::app

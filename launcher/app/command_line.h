@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/program_options.h"
+#include "launcher/core/places.h"
 
 #include <filesystem>
 #include <optional>
@@ -24,14 +25,14 @@ LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments);
 
 // Stores --engine when given, for this start and the later ones. False, the reason
 // printed on standard error, when no engine is there.
-bool rememberEngine(const LauncherCommand& command);
+bool rememberEngine(const LauncherCommand& command, const core::Places& places);
 
 // Stores --quake when given as the remembered Quake folder. False, the reason printed on
 // standard error, when it is no Quake folder and the window was to open.
-bool rememberQuake(const LauncherCommand& command);
+bool rememberQuake(const LauncherCommand& command, const core::Places& places);
 
 // Runs a level command on the CD found as the window would find it; no display is
 // needed. Returns the exit status (0 done, 1 failed).
-int runLevelCommand(const LauncherCommand& command);
+int runLevelCommand(const LauncherCommand& command, const core::Places& places);
 
 } // namespace launcher::app

@@ -3,8 +3,8 @@
 #include "launcher/app/application.h"
 #include "launcher/app/cd_folder.h"
 #include "launcher/app/command_line.h"
+#include "launcher/app/places.h"
 #include "launcher/app/startup.h"
-#include "launcher/core/settings.h"
 #include "launcher/platform/font_warmup.h"
 
 #include <iostream>
@@ -15,12 +15,14 @@ int main(int argc, char** argv) {
         return *commandLine.exitStatus;
     using launcher::app::LauncherCommand;
     const LauncherCommand command = launcher::app::readLauncherCommand(commandLine.arguments);
-    if (!launcher::app::rememberEngine(command) || !launcher::app::rememberQuake(command))
+    // The only read of the environment for places: running Quake changes the current
+    // folder, and a relative settings folder must not follow it.
+    const launcher::core::Places places = launcher::app::placesFromEnvironment();
+    if (!launcher::app::rememberEngine(command, places) || !launcher::app::rememberQuake(command, places))
         return 2;
     if (command.action != LauncherCommand::Action::Window)
-        return launcher::app::runLevelCommand(command);
-    const auto settingsFile = launcher::core::SettingsStore::defaultFile();
-    const launcher::app::CdLookup cd = launcher::app::findCdFolder(command.cdFolder, settingsFile);
+        return launcher::app::runLevelCommand(command, places);
+    const launcher::app::CdLookup cd = launcher::app::findCdFolder(command.cdFolder, places);
     if (!cd.refusal.empty()) {
         std::cerr << "grimvale: " << cd.refusal << "\n";
         if (!launcher::app::displayNamed())
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
     }
     auto fonts = launcher::platform::startFontWarmup();
     launcher::app::Application app(argc, argv);
-    if (!launcher::app::enterCdOrAsk(cd, settingsFile))
+    if (!launcher::app::enterCdOrAsk(cd, places.settingsFile))
         return cd.refusal.empty() ? 0 : 1; // quitting after a refused --cd is a failure
-    return launcher::app::runLauncher(app);
+    return launcher::app::runLauncher(app, places);
 }

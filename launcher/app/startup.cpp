@@ -155,8 +155,8 @@ bool enterCdOrAsk(const CdLookup& found, const std::filesystem::path& settingsFi
     return true;
 }
 
-int runLauncher(Application& app) {
-    LauncherContext context;
+int runLauncher(Application& app, const core::Places& places) {
+    LauncherContext context(places);
     // The pictures decode on the second core while this one builds the screens.
     PrefetchScope prefetch(context, startupPictures());
     platform::SingleInstance guard;

@@ -2,6 +2,7 @@
 
 #include "launcher/app/cd_folder.h"
 #include "launcher/app/picture_prefetch.h"
+#include "launcher/core/places.h"
 
 #include <filesystem>
 #include <vector>
@@ -18,6 +19,6 @@ std::vector<PicturePrefetch::Request> startupPictures();
 bool enterCdOrAsk(const CdLookup& found, const std::filesystem::path& settingsFile);
 
 // The start-up sequence, the message loop and the end; returns the exit code.
-int runLauncher(Application& app);
+int runLauncher(Application& app, const core::Places& places);
 
 } // namespace launcher::app

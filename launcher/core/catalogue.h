@@ -40,6 +40,18 @@ class CatalogueView {
     virtual void repaint() = 0;
 };
 
+// A catalogue that is shown nowhere: what runs without a screen.
+class NullCatalogueView : public CatalogueView {
+  public:
+    void clearList(ListSide) override {}
+    void addToList(ListSide, const std::string&) override {}
+    std::optional<std::string> selectFirst(ListSide) override { return std::nullopt; }
+    void setDirectoryText(const std::string&) override {}
+    void setAuthorLines(const std::vector<std::string>&) override {}
+    void setDescriptionLines(const std::vector<std::string>&) override {}
+    void repaint() override {}
+};
+
 // The level catalogue ("levels.csv" and the "levels" folder of the CD). Data names are
 // resolved below `cdRoot` (the current folder when empty) without regard to case.
 class Catalogue {

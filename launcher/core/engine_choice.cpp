@@ -5,7 +5,6 @@
 #include "common/process.h"
 #include "common/text.h"
 
-#include <cstdlib>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -125,9 +124,8 @@ const std::vector<EngineNames>& knownEngines() {
     return engines;
 }
 
-std::string userEngineChoice(const std::string& storedChoice) {
-    const char* chosen = std::getenv("GRIMVALE_ENGINE");
-    return chosen && *chosen ? std::string(chosen) : storedChoice;
+std::string userEngineChoice(const UserPlaces& places, const std::string& storedChoice) {
+    return places.engine.empty() ? storedChoice : places.engine;
 }
 
 std::optional<Engine> engineFromChoice(const std::string& choice, const UserPlaces& places) {

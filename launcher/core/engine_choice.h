@@ -45,8 +45,8 @@ const std::vector<EngineNames>& knownEngines();
 // engine. Nothing when the program does not exist.
 std::optional<Engine> engineFromChoice(const std::string& choice, const UserPlaces& places);
 
-// The user's choice: GRIMVALE_ENGINE when set, else the stored one.
-std::string userEngineChoice(const std::string& storedChoice);
+// The user's choice: the engine given for this run (places.engine) when set, else the stored one.
+std::string userEngineChoice(const UserPlaces& places, const std::string& storedChoice);
 
 // Chooses the engine: the user's choice when it exists, a native quake.exe in the Quake
 // folder, the known engines on the PATH and in /usr/games, installed Flatpak engines, and

@@ -75,7 +75,7 @@ std::optional<fs::path> insideGameFolder(const std::string& record, const fs::pa
 // Where the chosen engine reads the game folder, made ready for the copy. Without an
 // engine the Quake folder is taken as a quakespasm-like engine would need it.
 UserPlaces searchPlaces(const InstallSetup& setup) {
-    return setup.search.places.value_or(UserPlaces::fromEnvironment());
+    return setup.search.places.value_or(UserPlaces{});
 }
 
 GameLayout gameLayout(const InstallSetup& setup, const std::string& quakeDir) {

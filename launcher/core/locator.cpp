@@ -92,10 +92,11 @@ std::optional<QuakeEdition> rememberedEdition(const std::string& candidate) {
 
 } // namespace
 
-std::vector<std::string> defaultSearchRoots() {
+std::vector<std::string> searchRootsFor(const std::optional<std::string>& quakeRoots,
+                                        const std::string& home) {
     std::vector<std::string> roots;
-    if (const char* env = std::getenv("GRIMVALE_QUAKE_ROOTS")) {
-        std::string_view rest = env;
+    if (quakeRoots) {
+        std::string_view rest = *quakeRoots;
         while (!rest.empty()) {
             size_t colon = rest.find(':');
             if (colon != 0)
@@ -104,8 +105,8 @@ std::vector<std::string> defaultSearchRoots() {
         }
         return roots;
     }
-    if (const char* home = std::getenv("HOME"); home && *home)
-        roots.emplace_back(home);
+    if (!home.empty())
+        roots.push_back(home);
     for (const char* root : {"/usr/local/games", "/usr/share/games", "/opt", "/media", "/mnt", "/run/media"})
         roots.emplace_back(root);
     return roots;

@@ -22,9 +22,11 @@ struct QuakeSearch {
     std::optional<UserPlaces> places = std::nullopt;
 };
 
-// GRIMVALE_QUAKE_ROOTS (colon-separated) when set, else $HOME, /usr/local/games,
-// /usr/share/games, /opt, /media, /mnt, /run/media.
-std::vector<std::string> defaultSearchRoots();
+// The roots for these values of GRIMVALE_QUAKE_ROOTS (colon-separated; nothing: unset) and
+// HOME: the listed ones when set, else home, /usr/local/games, /usr/share/games, /opt,
+// /media, /mnt, /run/media.
+std::vector<std::string> searchRootsFor(const std::optional<std::string>& quakeRoots,
+                                        const std::string& home);
 
 // The Quake folder ("…/" holding id1 with pak0.pak, or quake.exe beside id1, all names
 // matched without regard to case) or the empty text. `currentQuakeDir` (the folder

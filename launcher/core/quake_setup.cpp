@@ -40,7 +40,7 @@ std::optional<QuakeSetup> resolveQuakeSetup(const std::string& quakeDir, const f
     if (quakeDir.empty())
         return std::nullopt;
     std::optional<Engine> engine =
-        chooseEngine(userEngineChoice(storedEngineChoice(settingsFile)), quakeDir, places);
+        chooseEngine(userEngineChoice(places, storedEngineChoice(settingsFile)), quakeDir, places);
     if (!engine)
         return std::nullopt;
     QuakeSetup setup;

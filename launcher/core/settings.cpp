@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -146,24 +145,6 @@ fs::path SettingsStore::defaultFileFor(std::string_view configHome, std::string_
     fs::path base = !configHome.empty() ? fs::path(configHome)
                                         : fs::path(home.empty() ? std::string_view(".") : home) / ".config";
     return (currentFolder / base / "Corvantis" / "Grimvale.ini").lexically_normal();
-}
-
-fs::path SettingsStore::defaultFile() {
-    // Fixed at the first use: running Quake changes the current folder, and a relative path
-    // would then name a settings file inside the Quake folder.
-    static const fs::path file = [] {
-        auto variable = [](const char* name) {
-            const char* value = std::getenv(name);
-            return std::string(value ? value : "");
-        };
-        std::string home = variable("HOME");
-        if (home.empty())
-            if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
-                home = user->pw_dir;
-        std::error_code ec;
-        return defaultFileFor(variable("XDG_CONFIG_HOME"), home, fs::current_path(ec));
-    }();
-    return file;
 }
 
 SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)), lock_(file_) {}

@@ -26,11 +26,8 @@ class SettingsStore {
         std::vector<Value> values;
     };
 
-    // $XDG_CONFIG_HOME/Corvantis/Grimvale.ini, ~/.config when XDG_CONFIG_HOME is unset,
-    // as an absolute path fixed at the first call.
-    static std::filesystem::path defaultFile();
-    // The same for these values of the variables (empty: unset), a relative one taken
-    // from `currentFolder`.
+    // $XDG_CONFIG_HOME/Corvantis/Grimvale.ini, ~/.config when XDG_CONFIG_HOME is unset, for
+    // these values of the variables (empty: unset), a relative one taken from `currentFolder`.
     static std::filesystem::path defaultFileFor(std::string_view configHome, std::string_view home,
                                                 const std::filesystem::path& currentFolder);
 
@@ -41,7 +38,7 @@ class SettingsStore {
     // stops this: every line that can still be read is kept. A file that is there but
     // cannot be read (no permission, not a regular file, over kFileLimit) throws
     // SettingsError and is left as it is.
-    static SettingsStore open(const std::filesystem::path& file = defaultFile());
+    static SettingsStore open(const std::filesystem::path& file);
 
     SettingsStore(SettingsStore&& other) noexcept;
     SettingsStore& operator=(SettingsStore&&) = delete;

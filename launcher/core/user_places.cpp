@@ -1,31 +1,22 @@
 #include "launcher/core/user_places.h"
 
-#include <cstdlib>
-
 namespace fs = std::filesystem;
 
 namespace launcher::core {
-namespace {
 
-std::string variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-} // namespace
-
-UserPlaces UserPlaces::fromEnvironment() {
+UserPlaces UserPlaces::fromVariables(std::string_view home, std::string_view dataHome,
+                                     std::string_view systemRoot, std::string_view path,
+                                     std::string_view engine) {
     UserPlaces places;
-    places.home = variable("HOME");
-    std::string dataHome = variable("XDG_DATA_HOME");
+    places.home = home;
     // The XDG rules ignore a relative value.
     if (!dataHome.empty() && dataHome.front() == '/')
         places.dataHome = dataHome;
     else if (!places.home.empty())
         places.dataHome = places.home / ".local" / "share";
-    std::string root = variable("GRIMVALE_SYSTEM_ROOT");
-    places.systemRoot = root.empty() ? fs::path("/") : fs::path(root);
-    places.path = variable("PATH");
+    places.systemRoot = systemRoot.empty() ? fs::path("/") : fs::path(systemRoot);
+    places.path = path;
+    places.engine = engine;
     return places;
 }
 

@@ -172,7 +172,7 @@ void InstallScreen::buildControls() {
 }
 
 void InstallScreen::onCreate() {
-    context().levels.loadLevels("levels", core::SettingsStore::defaultFile(), *details_);
+    context().levels.loadLevels("levels", context().places.settingsFile, *details_);
     background = loadPicture("images\\fview.bmp");
     loadFaces(*helpButton_, "images\\fbfhelp.bmp", "images\\fbnhelp.bmp");
     loadFaces(*backButton_, "images\\fbfmain.bmp", "images\\fbnmain.bmp");
@@ -192,7 +192,7 @@ void InstallScreen::onShow() {
     // Another launcher (a level command) may have changed the store since the lists were
     // filled, also while this screen was open. Lists that already show the store are left
     // as they are, the entry the user was on included.
-    const auto settingsFile = core::SettingsStore::defaultFile();
+    const auto& settingsFile = context().places.settingsFile;
     const core::Catalogue::Sides sides = context().levels.levelSides(settingsFile);
     if (!holds(availableList_, sides.available) || !holds(installedList_, sides.installed))
         context().levels.resortLevels(settingsFile, *details_);
@@ -211,12 +211,12 @@ void InstallScreen::showLevelOf(LevelListBox* list) {
 }
 
 core::InstallSetup InstallScreen::setup() {
+    const core::Places& places = context().places;
     return core::InstallSetup{context().levels,
                               *details_,
                               *feedback_,
                               context().quakeDir,
-                              {core::SettingsStore::defaultFile(), core::defaultSearchRoots(), "",
-                               core::UserPlaces::fromEnvironment()},
+                              {places.settingsFile, places.quakeRoots, "", places.user},
                               freeSpace};
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "launcher/core/catalogue.h"
+#include "launcher/core/places.h"
 #include "launcher/screens/cues.h"
 #include "launcher/screens/picture.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class QWidget;
 
@@ -18,6 +20,11 @@ class PictureSource;
 // builds one to build a screen alone.
 class LauncherContext {
   public:
+    explicit LauncherContext(core::Places places) : places(std::move(places)) {}
+
+    // Where the settings are and Quake, its engines and the CD are looked for in this run.
+    core::Places places;
+
     // The sound cues every screen plays.
     Cues cues;
     void playCue(std::string_view name) { cues.play(name); }

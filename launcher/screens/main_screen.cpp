@@ -67,7 +67,7 @@ void MainScreen::onCreate(platform::SingleInstance* guard) {
                   std::string("images\\fbn") + kButtons[i].word + ".bmp");
     context().quakeDir.clear();
     context().versionText = "Demo 1.0";
-    auto store = core::SettingsStore::open();
+    auto store = core::SettingsStore::open(context().places.settingsFile);
     store.writeString("Main", "Version", context().versionText);
     store.release();
 }

@@ -3,7 +3,7 @@
 #include "common/cp1252.h"
 #include "launcher/core/catalogue.h"
 #include "launcher/core/engine_watch.h"
-#include "launcher/core/locator.h"
+#include "launcher/core/level_start.h"
 #include "launcher/core/quake_setup.h"
 #include "launcher/core/settings.h"
 #include "launcher/screens/error_report.h"
@@ -42,6 +42,14 @@ class CurrentFolderKeeper {
   private:
     fs::path saved_;
 };
+
+// The engine starts from its working folder entered as the current one (an unreachable
+// folder is reported as an error); the CD's stays current for the screens.
+common::WatchedStart startInWorkingFolder(const common::LaunchRequest& request) {
+    CurrentFolderKeeper keeper;
+    fs::current_path(request.workingFolder);
+    return common::startWatched(request);
+}
 
 } // namespace
 
@@ -102,7 +110,7 @@ void RunScreen::showEvent(QShowEvent* event) {
 // The list is rebuilt at every showing, so it follows every install and uninstall.
 void RunScreen::onShow() {
     levelList_->clear();
-    auto store = core::SettingsStore::open();
+    auto store = core::SettingsStore::open(context().places.settingsFile);
     for (const core::LevelRow& level : context().levels.levels()) {
         const std::string title = level.title();
         if (!store.readString(title, "LevelFileName").empty())
@@ -126,31 +134,22 @@ void RunScreen::runSelected() {
         runQuake(levelList_->titleAt(levelList_->row(selected)), {});
 }
 
-std::string RunScreen::searchForQuake() {
-    core::QuakeSearch search{core::SettingsStore::defaultFile(), core::defaultSearchRoots(), "Ready",
-                             core::UserPlaces::fromEnvironment()};
-    std::string quakeDir = core::searchForQuake(context().quakeDir, search, *feedback_);
-    if (!quakeDir.empty())
-        showEngine(quakeDir);
-    return quakeDir;
-}
-
 // "Ready — quakespasm": the engine that will start, or why none will.
 void RunScreen::showEngine(const std::string& quakeDir) {
-    auto setup = core::resolveQuakeSetup(quakeDir, core::SettingsStore::defaultFile(),
-                                         core::UserPlaces::fromEnvironment());
+    const core::Places& places = context().places;
+    auto setup = core::resolveQuakeSetup(quakeDir, places.settingsFile, places.user);
     feedback_->setStatus("Ready \x97 " + core::engineStatus(setup)); // an em dash in Windows-1252
 }
 
 // Before this run has found Quake, an engine the user chose (GRIMVALE_ENGINE, --engine) is
 // already known: it is the one that will start, whatever the folder.
 void RunScreen::showChosenEngine() {
+    const core::Places& places = context().places;
     const std::string choice =
-        core::userEngineChoice(core::storedEngineChoice(core::SettingsStore::defaultFile()));
+        core::userEngineChoice(places.user, core::storedEngineChoice(places.settingsFile));
     if (choice.empty())
         return;
-    if (std::optional<core::Engine> engine =
-            core::engineFromChoice(choice, core::UserPlaces::fromEnvironment()))
+    if (std::optional<core::Engine> engine = core::engineFromChoice(choice, places.user))
         feedback_->setStatus("Ready \x97 " + engine->name);
 }
 
@@ -158,40 +157,29 @@ void RunScreen::runQuake(const std::string& title, const std::vector<std::string
     engineWatch_.reset(); // a start before the last one was judged: only the new one matters
     engineTimer_->stop();
     status_->setToolTip({});
-    const std::string quakeDir = searchForQuake();
-    if (quakeDir.empty())
+    const core::Places& places = context().places;
+    core::LevelStart start{{places.settingsFile, places.quakeRoots, "Ready", places.user},
+                           context().quakeDir,
+                           {},
+                           title,
+                           extraArguments,
+                           startInWorkingFolder};
+    core::LevelStartResult result = core::startLevel(start, *feedback_);
+    switch (result.outcome) {
+    case core::LevelStartOutcome::noQuake:
+    case core::LevelStartOutcome::shareware: // the status line says why
         return;
-    const fs::path settingsFile = core::SettingsStore::defaultFile();
-    std::optional<core::QuakeSetup> setup =
-        core::resolveQuakeSetup(quakeDir, settingsFile, core::UserPlaces::fromEnvironment());
-    if (!setup)
-        throw std::runtime_error("No Quake engine found for " + quakeDir +
+    case core::LevelStartOutcome::noEngine:
+        throw std::runtime_error("No Quake engine found for " + result.quakeDir +
                                  ": install quakespasm, ironwail, vkQuake, FTE or DarkPlaces, or name one "
                                  "with grimvale --engine PATH");
-    if (setup->edition == core::QuakeEdition::shareware)
-        return; // the status line says why
-    feedback_->setStatus("Running Quake");
-    feedback_->setProgress(20);
-    feedback_->repaint();
-    playCue("guncock.wav");
-    context().quakeDir = quakeDir;
-    common::WatchedStart started;
-    common::LaunchRequest request;
-    {
-        CurrentFolderKeeper keeper;
-        auto store = core::SettingsStore::open(settingsFile);
-        const std::string map = store.readString(title, "LevelFileName");
-        store.release();
-        request = core::prepareStart(*setup, map, extraArguments);
-        fs::current_path(request.workingFolder); // an unreachable folder is reported as an error
-        started = common::startWatched(request);
+    case core::LevelStartOutcome::notStarted:
+        throw std::runtime_error("Cannot start " + result.request.program.string() + ": " +
+                                 result.started.error);
+    case core::LevelStartOutcome::started:
+        break;
     }
-    feedback_->setStatus("");
-    feedback_->setProgress(0);
-    feedback_->repaint();
-    if (!started.program)
-        throw std::runtime_error("Cannot start " + request.program.string() + ": " + started.error);
-    engineWatch_ = std::make_unique<core::EngineWatch>(std::move(started.program));
+    engineWatch_ = std::make_unique<core::EngineWatch>(std::move(result.started.program));
     engineTimer_->start();
 }
 

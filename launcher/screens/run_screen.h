@@ -29,8 +29,6 @@ class RunScreen : public Screen {
 
     // Finds Quake and starts it on the level; the status line tells how it went.
     void runQuake(const std::string& title, const std::vector<std::string>& extraArguments);
-    // The Quake search of this screen (its final status is "Ready").
-    std::string searchForQuake();
 
     LevelListBox* levelList() const { return levelList_; }
     QLabel* noLevelsLabel() const { return noLevelsLabel_; }

@@ -45,14 +45,15 @@ const fs::path& sampleRoot() {
     return root;
 }
 
-// A program fixes its settings file's place at the first use, so every test of a
-// process shares one folder, emptied here.
+const fs::path& sampleConfigHome() {
+    static const fs::path config = makeTempDir("config");
+    return config;
+}
+
 void enterSampleCd() {
     fs::current_path(sampleRoot() / "cd");
-    static const fs::path config = makeTempDir("config");
-    for (const fs::directory_entry& entry : fs::directory_iterator(config))
+    for (const fs::directory_entry& entry : fs::directory_iterator(sampleConfigHome()))
         fs::remove_all(entry.path());
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 }
 
 } // namespace testsupport

@@ -9,8 +9,11 @@ namespace testsupport {
 const std::filesystem::path& sampleRoot();
 
 // Makes the sample CD folder current (the launcher reads its data relative to it) and
-// points the settings store at an empty private config folder.
+// empties the private config folder below.
 void enterSampleCd();
+
+// The config folder of every test of a process, for its settings store.
+const std::filesystem::path& sampleConfigHome();
 
 // A fresh empty folder below the system's temporary folder, removed at exit.
 std::filesystem::path makeTempDir(const char* tag);

@@ -85,17 +85,11 @@ TEST_F(CdFinderTest, NeedsEveryMarkerAsAFile) {
     EXPECT_TRUE(common::holdsDataFiles(makeCd(root / "whole"), kMarkers));
 }
 
-TEST_F(CdFinderTest, MediaRootsComeFromTheEnvironmentWhenSet) {
-    const char* saved = std::getenv("GRIMVALE_MEDIA_ROOTS");
-    const std::string before = saved ? saved : "";
-    ::setenv("GRIMVALE_MEDIA_ROOTS", "/a:/b/c::/d", 1);
-    EXPECT_EQ(common::defaultMediaRoots(), (std::vector<fs::path>{"/a", "/b/c", "/d"}));
-    ::unsetenv("GRIMVALE_MEDIA_ROOTS");
-    const auto defaults = common::defaultMediaRoots();
-    EXPECT_NE(std::find(defaults.begin(), defaults.end(), fs::path("/cdrom")), defaults.end());
-    EXPECT_NE(std::find(defaults.begin(), defaults.end(), fs::path("/mnt")), defaults.end());
-    if (saved)
-        ::setenv("GRIMVALE_MEDIA_ROOTS", before.c_str(), 1);
+TEST_F(CdFinderTest, MediaRootsAreTheListedOnesWhenSet) {
+    EXPECT_EQ(common::mediaRootsFor("/a:/b/c::/d", "ann"), (std::vector<fs::path>{"/a", "/b/c", "/d"}));
+    EXPECT_EQ(common::mediaRootsFor(std::nullopt, "ann"),
+              (std::vector<fs::path>{"/media/ann", "/run/media/ann", "/media", "/mnt", "/cdrom"}));
+    EXPECT_EQ(common::mediaRootsFor(std::nullopt, ""), (std::vector<fs::path>{"/media", "/mnt", "/cdrom"}));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ class LinuxQuakeTest : public ::testing::Test {
   protected:
     TempDir dir;
     fs::path home = dir.path() / "home";
-    UserPlaces places{home, home / ".local/share", dir.path() / "sys", (dir.path() / "bin").string()};
+    UserPlaces places{home, home / ".local/share", dir.path() / "sys", (dir.path() / "bin").string(), ""};
     fs::path settings = dir.path() / "Grimvale.ini";
     RecordingFeedback ui;
 

@@ -164,17 +164,14 @@ TEST_F(LocatorTest, NoRootAnswersEndsAsNotFound) {
     EXPECT_EQ(stored(), "");
 }
 
-TEST(LocatorRoots, FromEnvironmentOrDefaults) {
-    const char* old = std::getenv("GRIMVALE_QUAKE_ROOTS");
-    std::string saved = old ? old : "";
-    ::setenv("GRIMVALE_QUAKE_ROOTS", "/a::/b c:", 1);
-    EXPECT_EQ(defaultSearchRoots(), (std::vector<std::string>{"/a", "/b c"}));
-    ::unsetenv("GRIMVALE_QUAKE_ROOTS");
-    auto roots = defaultSearchRoots();
+TEST(LocatorRoots, TheListedOnesOrDefaults) {
+    EXPECT_EQ(searchRootsFor("/a::/b c:", "/home/ann"), (std::vector<std::string>{"/a", "/b c"}));
+    EXPECT_EQ(searchRootsFor("", "/home/ann"), std::vector<std::string>{}) << "set but empty: no roots";
+    auto roots = searchRootsFor(std::nullopt, "/home/ann");
     ASSERT_FALSE(roots.empty());
+    EXPECT_EQ(roots.front(), "/home/ann");
     EXPECT_EQ(roots.back(), "/run/media");
-    if (old)
-        ::setenv("GRIMVALE_QUAKE_ROOTS", saved.c_str(), 1);
+    EXPECT_EQ(searchRootsFor(std::nullopt, "").front(), "/usr/local/games") << "no home, no home root";
 }
 
 } // namespace

@@ -27,7 +27,7 @@ namespace {
 struct Machine {
     TempDir dir;
     UserPlaces places{dir.path() / "home", dir.path() / "home/.local/share", dir.path() / "sys",
-                      (dir.path() / "bin").string()};
+                      (dir.path() / "bin").string(), ""};
 
     fs::path home(const std::string& sub) const { return places.home / sub; }
     fs::path sys(const std::string& sub) const { return places.systemRoot / sub; }
@@ -390,8 +390,34 @@ INSTANTIATE_TEST_SUITE_P(
                     "$R/games/Steam/steamapps/common/Quake/rerelease/", QuakeEdition::rerelease}),
     [](const auto& info) { return std::to_string(info.index); });
 
+// An unset HOME leaves every place under it out; a relative XDG_DATA_HOME is ignored.
+TEST(UserPlacesFrom, TheVariablesAsTheXdgRulesReadThem) {
+    struct Case {
+        const char* home;
+        const char* dataHome;
+        const char* systemRoot;
+        const char* expectedData;
+        const char* expectedRoot;
+    };
+    const Case cases[] = {
+        {"/home/p", "", "", "/home/p/.local/share", "/"},
+        {"/home/p", "/data", "/sysroot", "/data", "/sysroot"},
+        {"/home/p", "relative", "", "/home/p/.local/share", "/"},
+        {"", "", "", "", "/"},
+        {"", "/data", "", "/data", "/"},
+    };
+    for (const Case& c : cases) {
+        UserPlaces places = UserPlaces::fromVariables(c.home, c.dataHome, c.systemRoot, "/bin", "quakespasm");
+        EXPECT_EQ(places.home, fs::path(c.home)) << c.home << " " << c.dataHome;
+        EXPECT_EQ(places.dataHome, fs::path(c.expectedData)) << c.home << " " << c.dataHome;
+        EXPECT_EQ(places.systemRoot, fs::path(c.expectedRoot)) << c.systemRoot;
+        EXPECT_EQ(places.path, "/bin");
+        EXPECT_EQ(places.engine, "quakespasm");
+    }
+}
+
 TEST(QuakeFolders, ProtectedFolders) {
-    UserPlaces places{"/home/p", "/home/p/.local/share", "/sysroot", ""};
+    UserPlaces places{"/home/p", "/home/p/.local/share", "/sysroot", "", ""};
     EXPECT_TRUE(isProtectedFolder("/mnt/games/SteamLibrary/SteamApps/common/Quake/", places));
     EXPECT_TRUE(isProtectedFolder("/sysroot/usr/share/games/quake", places));
     EXPECT_FALSE(isProtectedFolder("/usr/share/games/quake", places)); // outside this system root
@@ -447,10 +473,10 @@ TEST(EngineChoice, OrderOfPreference) {
     Machine::program(quake / "quake.exe");                                // a native quake.exe
     EXPECT_EQ(chosen(), "quake.exe");
 
-    ::setenv("GRIMVALE_ENGINE", "/from/env", 1);
-    EXPECT_EQ(userEngineChoice("/stored"), "/from/env");
-    ::unsetenv("GRIMVALE_ENGINE");
-    EXPECT_EQ(userEngineChoice("/stored"), "/stored");
+    m.places.engine = "/for/this/run";
+    EXPECT_EQ(userEngineChoice(m.places, "/stored"), "/for/this/run");
+    m.places.engine.clear();
+    EXPECT_EQ(userEngineChoice(m.places, "/stored"), "/stored");
 }
 
 TEST(EngineChoice, NoEngineAtAll) {

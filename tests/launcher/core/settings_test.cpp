@@ -159,24 +159,6 @@ TEST(SettingsDefaultFile, IsAbsoluteWhateverTheEnvironment) {
             << c.configHome << " " << c.home;
 }
 
-// Running Quake changes the current folder: the store must stay where it was.
-TEST(SettingsDefaultFile, StaysWhereItWasWhenTheCurrentFolderChanges) {
-    const fs::path before = fs::current_path();
-    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedConfig = oldConfig ? oldConfig : "";
-    ::setenv("XDG_CONFIG_HOME", "relative-config", 1);
-    const fs::path first = SettingsStore::defaultFile();
-    fs::current_path("/");
-    const fs::path second = SettingsStore::defaultFile();
-    fs::current_path(before);
-    if (oldConfig)
-        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
-    EXPECT_TRUE(first.is_absolute()) << first;
-    EXPECT_EQ(first, second);
-}
-
 TEST_F(SettingsTest, NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling) {
     auto store = SettingsStore::open(file);
     store.writeString("Main", "Version", "1");

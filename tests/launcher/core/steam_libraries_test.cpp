@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SteamLibraries, RootsAndTheirListedLibrariesEachOnce) {
     TempDir dir;
-    UserPlaces places{dir.path() / "home", dir.path() / "home/.local/share", dir.path() / "sys", ""};
+    UserPlaces places{dir.path() / "home", dir.path() / "home/.local/share", dir.path() / "sys", "", ""};
     fs::path root = places.home / ".local/share/Steam";
     fs::create_directories(root / "steamapps");
     fs::create_directories(places.home / ".steam");

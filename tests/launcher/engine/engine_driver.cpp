@@ -3,8 +3,9 @@
 //   engine_driver install CD TITLE
 //   engine_driver uninstall CD TITLE
 //   engine_driver play TITLE   (watches the engine's first seconds as the run screen does)
-// The environment says where Quake and the settings are, as for the launcher.
+// The environment says where Quake and the settings are, read as the launcher reads it.
 #include "common/process.h"
+#include "launcher/app/places.h"
 #include "launcher/core/catalogue.h"
 #include "launcher/core/engine_watch.h"
 #include "launcher/core/installer.h"
@@ -35,28 +36,18 @@ struct PrintedFeedback : Feedback {
     void playCue(const std::string&) override {}
 };
 
-struct NoView : CatalogueView {
-    void clearList(ListSide) override {}
-    void addToList(ListSide, const std::string&) override {}
-    std::optional<std::string> selectFirst(ListSide) override { return std::nullopt; }
-    void setDirectoryText(const std::string&) override {}
-    void setAuthorLines(const std::vector<std::string>&) override {}
-    void setDescriptionLines(const std::vector<std::string>&) override {}
-    void repaint() override {}
-};
-
-QuakeSearch searchFromEnvironment(std::string finalStatus) {
-    return {SettingsStore::defaultFile(), defaultSearchRoots(), std::move(finalStatus),
-            UserPlaces::fromEnvironment()};
+QuakeSearch searchFromEnvironment(const Places& places, std::string finalStatus) {
+    return {places.settingsFile, places.quakeRoots, std::move(finalStatus), places.user};
 }
 
-int installOrUninstall(bool installing, const std::string& cd, const std::string& title) {
+int installOrUninstall(const Places& places, bool installing, const std::string& cd,
+                       const std::string& title) {
     PrintedFeedback ui;
-    NoView view;
+    NullCatalogueView view;
     Catalogue catalogue(cd);
-    catalogue.loadLevels("levels", SettingsStore::defaultFile(), view);
+    catalogue.loadLevels("levels", places.settingsFile, view);
     std::string quakeDir;
-    InstallSetup setup{catalogue, view, ui, quakeDir, searchFromEnvironment("")};
+    InstallSetup setup{catalogue, view, ui, quakeDir, searchFromEnvironment(places, "")};
     if (!installing) {
         uninstall(setup, title);
         return 0;
@@ -64,9 +55,9 @@ int installOrUninstall(bool installing, const std::string& cd, const std::string
     return install(setup, title) ? 0 : 1;
 }
 
-int play(const std::string& title) {
+int play(const Places& places, const std::string& title) {
     PrintedFeedback ui;
-    QuakeSearch search = searchFromEnvironment("Ready");
+    QuakeSearch search = searchFromEnvironment(places, "Ready");
     std::string quakeDir = searchForQuake("", search, ui);
     if (quakeDir.empty())
         return 1;
@@ -92,11 +83,12 @@ int play(const std::string& title) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    const Places places = launcher::app::placesFromEnvironment();
     try {
         if (args.size() == 3 && (args[0] == "install" || args[0] == "uninstall"))
-            return installOrUninstall(args[0] == "install", args[1], args[2]);
+            return installOrUninstall(places, args[0] == "install", args[1], args[2]);
         if (args.size() == 2 && args[0] == "play")
-            return play(args[1]);
+            return play(places, args[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "engine_driver: %s\n", e.what());
         return 1;

@@ -1,6 +1,6 @@
 // A title typed on the command line is matched against the catalogue's titles, both
 // outside data: the first line is what was typed, the other lines are the titles.
-#include "launcher/core/level_commands.h"
+#include "launcher/core/title_match.h"
 
 #include <algorithm>
 #include <cstdint>

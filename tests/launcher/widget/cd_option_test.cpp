@@ -1,5 +1,6 @@
 #include "launcher/app/command_line.h"
-#include "launcher/core/level_commands.h"
+#include "launcher/cli/level_commands.h"
+#include "tests/launcher/widget/test_places.h"
 #include "tests/support/sample_cd.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,9 @@ TEST(CdOption, AFolderThatIsNotTheCdIsRefusedWithOneLine) {
         command.action = LauncherCommand::Action::List;
         command.cdFolder = c.folder;
         CapturedErrors errors;
-        EXPECT_EQ(launcher::app::runLevelCommand(command), launcher::core::kCommandFailed) << c.folder;
+        EXPECT_EQ(launcher::app::runLevelCommand(command, testsupport::launcherPlaces()),
+                  launcher::cli::kCommandFailed)
+            << c.folder;
         EXPECT_EQ(errors.text(),
                   "grimvale: --cd " + c.folder.string() + ": " + c.why + " (it is not the Grimvale CD)\n");
         EXPECT_EQ(fs::current_path(), cd) << "the refused folder was entered";
@@ -65,9 +68,9 @@ TEST(CdOption, AFolderThatIsTheCdWinsOverTheCurrentOne) {
     command.cdFolder = copy;
     std::ostringstream listed;
     std::streambuf* saved = std::cout.rdbuf(listed.rdbuf());
-    const int status = launcher::app::runLevelCommand(command);
+    const int status = launcher::app::runLevelCommand(command, testsupport::launcherPlaces());
     std::cout.rdbuf(saved);
-    EXPECT_EQ(status, launcher::core::kCommandDone);
+    EXPECT_EQ(status, launcher::cli::kCommandDone);
     EXPECT_NE(listed.str().find("Only In The Copy\tavailable\toc1\n"), std::string::npos) << listed.str();
     EXPECT_EQ(fs::current_path(), copy);
 }

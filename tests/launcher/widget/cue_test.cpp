@@ -1,5 +1,6 @@
 #include "launcher/app/sound_start.h"
 #include "launcher/screens/launcher_context.h"
+#include "tests/launcher/widget/test_places.h"
 #include "tests/support/sample_cd.h"
 
 #include <QSignalSpy>
@@ -23,7 +24,7 @@ class PlayCueTest : public ::testing::Test {
   protected:
     void SetUp() override { testsupport::enterSampleCd(); }
     launcher::platform::CuePlayer& player() { return context.cues.player(); }
-    LauncherContext context;
+    LauncherContext context{testsupport::launcherPlaces()};
 };
 
 TEST_F(PlayCueTest, RepeatedCueGoesOnFromWhereItWas) {

@@ -1,4 +1,4 @@
-#include "launcher/core/level_commands.h"
+#include "launcher/cli/level_commands.h"
 #include "launcher/core/settings.h"
 #include "launcher/screens/image_button.h"
 #include "launcher/screens/install_screen.h"
@@ -6,6 +6,7 @@
 #include "launcher/screens/level_list_box.h"
 #include "launcher/screens/main_screen.h"
 #include "tests/launcher/widget/reports.h"
+#include "tests/launcher/widget/test_places.h"
 #include "tests/support/sample_cd.h"
 
 #include <QLabel>
@@ -56,7 +57,7 @@ class InstallScreenTest : public ::testing::Test {
     }
 
     fs::path quake;
-    LauncherContext context;
+    LauncherContext context{testsupport::launcherPlaces()};
     std::unique_ptr<MainScreen> main;
     std::unique_ptr<InstallScreen> install;
 };
@@ -109,7 +110,7 @@ TEST_F(InstallScreenTest, InstallAllThenUninstallSelectedThenUninstallAll) {
     EXPECT_EQ(titles(install->availableList()), kAll);
     EXPECT_TRUE(titles(install->installedList()).isEmpty());
     EXPECT_FALSE(installed("gv6"));
-    auto store = core::SettingsStore::open();
+    auto store = core::SettingsStore::open(context.places.settingsFile);
     EXPECT_EQ(store.sections().size(), 1u); // "Main" alone
 }
 
@@ -195,8 +196,8 @@ TEST_F(InstallScreenTest, ListsAreSortedAgainAtTheNextShowingOnlyWhenTheStoreCha
 
     install->hide();
     std::ostringstream out, err;
-    core::LevelCommandSetup commandLine{core::SettingsStore::defaultFile(), {}, quake.string(), out, err};
-    ASSERT_EQ(core::installLevels(commandLine, {"Gatehouse", "Workings"}, false), core::kCommandDone)
+    cli::LevelCommandSetup commandLine{context.places, quake.string(), out, err};
+    ASSERT_EQ(cli::installLevels(commandLine, {"Gatehouse", "Workings"}, false), cli::kCommandDone)
         << err.str();
     EXPECT_EQ(titles(install->availableList()), kAll) << "changed while hidden";
     install->show();
@@ -233,10 +234,10 @@ TEST_F(InstallScreenTest, AChangeMadeWhileTheScreenIsOpenShowsAtTheNextShowing) 
          {Case{"uninstalled", false, {"Gatehouse"}}, Case{"installed", true, {"Gatehouse", "Workings"}}}) {
         SCOPED_TRACE(c.name);
         std::ostringstream out, err;
-        core::LevelCommandSetup commandLine{core::SettingsStore::defaultFile(), {}, quake.string(), out, err};
-        const int status = c.installing ? core::installLevels(commandLine, {"Workings"}, false)
-                                        : core::uninstallLevels(commandLine, {"Harrow Mill"}, false);
-        ASSERT_EQ(status, core::kCommandDone) << err.str();
+        cli::LevelCommandSetup commandLine{context.places, quake.string(), out, err};
+        const int status = c.installing ? cli::installLevels(commandLine, {"Workings"}, false)
+                                        : cli::uninstallLevels(commandLine, {"Harrow Mill"}, false);
+        ASSERT_EQ(status, cli::kCommandDone) << err.str();
         install->hide();
         install->show();
         EXPECT_EQ(titles(install->installedList()), c.installedAfter);

@@ -4,6 +4,7 @@
 #include "launcher/screens/launcher_context.h"
 #include "launcher/screens/main_screen.h"
 #include "tests/launcher/widget/reports.h"
+#include "tests/launcher/widget/test_places.h"
 #include "tests/support/sample_cd.h"
 
 #include <QSignalSpy>
@@ -33,7 +34,7 @@ class MainScreenTest : public ::testing::Test {
         main->show();
         QCoreApplication::processEvents();
     }
-    LauncherContext context;
+    LauncherContext context{testsupport::launcherPlaces()};
     std::unique_ptr<MainScreen> main;
     QPixmap normal, pressed;
 };
@@ -43,7 +44,7 @@ TEST_F(MainScreenTest, ShowsEveryButtonWithItsNormalFaceAndWritesTheVersion) {
     EXPECT_TRUE(sameImage(main->button(MenuItem::Levels)->picture(), normal));
     EXPECT_EQ(context.versionText, "Demo 1.0");
     EXPECT_EQ(context.quakeDir, "");
-    auto store = core::SettingsStore::open();
+    auto store = core::SettingsStore::open(context.places.settingsFile);
     EXPECT_EQ(store.readString("Main", "Version"), "Demo 1.0");
 }
 
@@ -102,12 +103,12 @@ TEST(MainScreenMissingPicture, ReportsTheNameAsWrittenAndGoesOn) {
     fs::path moved = testsupport::makeTempDir("moved") / "fmain.bmp";
     fs::rename("images/fmain.bmp", moved);
     testsupport::reports().clear();
-    LauncherContext context;
+    LauncherContext context{testsupport::launcherPlaces()};
     MainScreen main(context, nullptr);
     fs::rename(moved, "images/fmain.bmp");
     EXPECT_EQ(testsupport::reports(), QStringList{"Cannot open file images\\fmain.bmp."});
     EXPECT_EQ(context.versionText, "");
-    EXPECT_EQ(core::SettingsStore::open().readString("Main", "Version"), "");
+    EXPECT_EQ(core::SettingsStore::open(context.places.settingsFile).readString("Main", "Version"), "");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "launcher/screens/splash_screen.h"
 #include "launcher/screens/viewer_screen.h"
 #include "tests/launcher/widget/reports.h"
+#include "tests/launcher/widget/test_places.h"
 #include "tests/support/sample_cd.h"
 
 #include <QImageReader>
@@ -32,7 +33,7 @@ namespace {
 // A context whose pictures come from the prefetch.
 struct UsingPrefetch {
     explicit UsingPrefetch(PicturePrefetch& prefetch) { context.setPictureSource(&prefetch); }
-    LauncherContext context;
+    LauncherContext context{testsupport::launcherPlaces()};
 };
 
 QImage readDirectly(const fs::path& file) {

@@ -5,6 +5,7 @@
 #include "launcher/screens/launcher_context.h"
 #include "launcher/screens/main_screen.h"
 #include "tests/launcher/widget/reports.h"
+#include "tests/launcher/widget/test_places.h"
 #include "tests/support/sample_cd.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ class ReadingScreenTest : public ::testing::Test {
         }
     }
 
-    launcher::screens::LauncherContext context;
+    launcher::screens::LauncherContext context{testsupport::launcherPlaces()};
     std::unique_ptr<launcher::screens::MainScreen> main;
 
   private:

@@ -6,6 +6,7 @@
 #include "launcher/screens/main_screen.h"
 #include "launcher/screens/run_screen.h"
 #include "tests/launcher/widget/reports.h"
+#include "tests/launcher/widget/test_places.h"
 #include "tests/support/sample_cd.h"
 
 #include <QLabel>
@@ -49,7 +50,7 @@ class RunScreenTest : public ::testing::Test {
         return s.str();
     }
     fs::path quake, log;
-    LauncherContext context;
+    LauncherContext context{testsupport::launcherPlaces()};
     std::unique_ptr<MainScreen> main;
     std::unique_ptr<InstallScreen> install;
     std::unique_ptr<RunScreen> run;
@@ -121,11 +122,9 @@ TEST_F(RunScreenTest, AnEngineChosenInTheEnvironmentIsNamedLikeAnyOther) {
         {nullptr, "Ready"},
     };
     for (const Case& c : cases) {
-        if (c.environment)
-            ::setenv("GRIMVALE_ENGINE", c.environment, 1);
+        context.places.user.engine = c.environment ? c.environment : "";
         auto screen = std::make_unique<RunScreen>(context);
         screen->show();
-        ::unsetenv("GRIMVALE_ENGINE");
         EXPECT_EQ(screen->statusLine()->text(), QString::fromUtf8(c.status))
             << (c.environment ? c.environment : "no choice");
     }
@@ -147,16 +146,15 @@ TEST_F(RunScreenTest, NoQuakeFoundMeansNoLaunchAndReady) {
     install->availableList()->item(0)->setSelected(true);
     install->installSelected();
     context.quakeDir.clear();
-    auto store = core::SettingsStore::open();
+    auto store = core::SettingsStore::open(context.places.settingsFile);
     store.writeString("Main", "QuakeDir", "");
     store.release();
     fs::remove(quake / "QUAKE.EXE");
-    ::setenv("GRIMVALE_QUAKE_ROOTS", testsupport::makeTempDir("empty").c_str(), 1);
+    context.places.quakeRoots = {testsupport::makeTempDir("empty").string()};
     run->show();
     run->runQuake(run->levelList()->titleAt(0), {});
     EXPECT_EQ(run->statusLine()->text(), "Ready");
     EXPECT_FALSE(fs::exists(log));
-    ::unsetenv("GRIMVALE_QUAKE_ROOTS");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "launcher/screens/main_screen.h"
 #include "launcher/screens/run_screen.h"
 #include "launcher/screens/splash_screen.h"
+#include "tests/launcher/widget/test_places.h"
 #include "tests/support/sample_cd.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,7 @@ struct InSampleCd {
 
 // The screens as the launcher builds them at start-up, sharing one context.
 struct Screens : InSampleCd {
-    LauncherContext context;
+    LauncherContext context{testsupport::launcherPlaces()};
     MainScreen main{context, nullptr};
     InstallScreen install{context};
     RunScreen run{context};

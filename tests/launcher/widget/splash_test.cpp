@@ -2,6 +2,7 @@
 #include "launcher/screens/launcher_context.h"
 #include "launcher/screens/splash_screen.h"
 #include "tests/launcher/widget/reports.h"
+#include "tests/launcher/widget/test_places.h"
 #include "tests/support/sample_cd.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ TEST(Splash, ShowsATipOfTheFileAndTheHourglassUntilHidden) {
     std::ifstream in("text/tips.txt", std::ios::binary);
     std::stringstream file;
     file << in.rdbuf();
-    LauncherContext context;
+    LauncherContext context{testsupport::launcherPlaces()};
     SplashScreen splash(context);
     EXPECT_EQ(splash.tipLabel()->text(), "lTip");
     splash.show();
@@ -43,7 +44,7 @@ TEST(Splash, MissingTipsFileIsReportedAndTheSplashStillShows) {
     std::filesystem::rename("text/tips.txt", moved);
     testsupport::reports().clear();
     {
-        LauncherContext context;
+        LauncherContext context{testsupport::launcherPlaces()};
         SplashScreen splash(context);
         splash.show();
         EXPECT_TRUE(splash.isVisible());

@@ -1,6 +1,7 @@
 #include "launcher/screens/closing_screen.h"
 #include "launcher/screens/launcher_context.h"
 #include "launcher/screens/logo_screen.h"
+#include "tests/launcher/widget/test_places.h"
 #include "tests/support/sample_cd.h"
 
 #include <QTest>
@@ -12,7 +13,7 @@ using namespace launcher::screens;
 namespace {
 
 template <typename T> int ticksUntilClosed() {
-    LauncherContext context;
+    LauncherContext context{testsupport::launcherPlaces()};
     T screen(context);
     screen.show();
     int ticks = 0;
@@ -54,7 +55,7 @@ TEST(TimedScreens, ClicksAndKeys) {
         {"shift alone", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Shift); }, false},
     };
     for (const auto& c : cases) {
-        LauncherContext context;
+        LauncherContext context{testsupport::launcherPlaces()};
         LogoScreen logo(context);
         logo.show();
         c.act(&logo);
@@ -68,7 +69,7 @@ TEST(TimedScreens, ClicksAndKeys) {
 
 TEST(TimedScreens, LogoRestartsItsCountAtEachShowing) {
     testsupport::enterSampleCd();
-    LauncherContext context;
+    LauncherContext context{testsupport::launcherPlaces()};
     LogoScreen logo(context);
     logo.show();
     logo.tick();

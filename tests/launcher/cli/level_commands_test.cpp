@@ -1,5 +1,6 @@
-#include "launcher/core/level_commands.h"
+#include "launcher/cli/level_commands.h"
 
+#include "launcher/cli/terminal.h"
 #include "launcher/core/settings.h"
 #include "tests/launcher/core/fixtures.h"
 
@@ -10,53 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace launcher::core {
+namespace launcher::cli {
 namespace {
 
+using core::SettingsStore;
+
 namespace fs = std::filesystem;
-using testing::TempDir;
-using testing::writeFile;
-
-// Catalogue titles are Windows-1252 bytes: "Château" has 0xE2, "Déjà" 0xE9 and 0xE0.
-const std::vector<std::string> kTitles = {"Harrow Mill", "Low Cray, the Chapel", "Ch\xE2teau \"Noir\"",
-                                          "D\xE9j\xE0 Vu", "Gatehouse"};
-
-TEST(MatchTitle, FindsTheCatalogueTitleFromWhatWasTyped) {
-    struct Case {
-        const char* typed;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"Harrow Mill", "Harrow Mill"},
-        {"harrow mill", "Harrow Mill"},
-        {"LOW CRAY, THE CHAPEL", "Low Cray, the Chapel"},
-        {"Ch\xC3\xA2teau \"Noir\"", "Ch\xE2teau \"Noir\""}, // UTF-8 from the terminal
-        {"Ch\xE2teau \"Noir\"", "Ch\xE2teau \"Noir\""},     // the catalogue's own bytes
-        {"D\xC3\x89J\xC3\x80 VU", "D\xE9j\xE0 Vu"},         // non-ASCII letters in another case
-    };
-    for (const Case& c : cases) {
-        TitleMatch match = matchTitle(kTitles, c.typed);
-        ASSERT_TRUE(match.title) << c.typed;
-        EXPECT_EQ(*match.title, c.expected) << c.typed;
-    }
-}
-
-TEST(MatchTitle, AnExactTitleWinsOverOneDifferingOnlyInCase) {
-    const std::vector<std::string> titles = {"Mill", "MILL"};
-    EXPECT_EQ(matchTitle(titles, "MILL").title, "MILL");
-    EXPECT_EQ(matchTitle(titles, "Mill").title, "Mill");
-}
-
-TEST(MatchTitle, AnUnknownTitleNamesTheNearOnes) {
-    TitleMatch typo = matchTitle(kTitles, "Gatehose");
-    EXPECT_FALSE(typo.title);
-    EXPECT_EQ(typo.near, std::vector<std::string>{"Gatehouse"});
-    TitleMatch part = matchTitle(kTitles, "chapel");
-    EXPECT_EQ(part.near, std::vector<std::string>{"Low Cray, the Chapel"});
-    EXPECT_TRUE(matchTitle(kTitles, "Zzzzzzzzzzzz").near.empty());
-    EXPECT_FALSE(matchTitle(kTitles, "").title);
-    EXPECT_FALSE(matchTitle(kTitles, "\xFF\xFE broken").title);
-}
+using core::testing::TempDir;
+using core::testing::writeFile;
 
 TEST(TitleForTerminal, ShowsWindows1252AsUtf8) {
     EXPECT_EQ(titleForTerminal("D\xE9j\xE0 Vu"), "D\xC3\xA9j\xC3\xA0 Vu");
@@ -79,7 +41,12 @@ class LevelCommands : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::current_path(previous); }
 
-    LevelCommandSetup setup() { return {dir.path() / "Grimvale.ini", {}, dir.folder("quake"), out, err}; }
+    // Nothing of the user's is looked at: no roots, no home, no PATH.
+    LevelCommandSetup setup() {
+        core::Places places;
+        places.settingsFile = dir.path() / "Grimvale.ini";
+        return {places, dir.folder("quake"), out, err};
+    }
 
     TempDir dir;
     std::filesystem::path previous;
@@ -147,51 +114,12 @@ TEST_F(LevelCommands, PlayTellsAnEngineThatFailsAtOnce) {
         EXPECT_EQ(playLevel(s, "Plain"), c.status) << c.engine;
         EXPECT_EQ(err.str(), c.err);
     }
-    const std::string running = testing::readFile(dir.path() / "running");
+    const std::string running = core::testing::readFile(dir.path() / "running");
     ASSERT_FALSE(running.empty());
     const pid_t stillRunning = static_cast<pid_t>(std::stol(running));
     EXPECT_EQ(::kill(stillRunning, 0), 0) << "the engine ended with the command";
     ::kill(stillRunning, SIGTERM);
 }
 
-// Two processes adding records at once: with the lock neither write loses the other's.
-TEST(StoreLock, TwoProcessesNeverLoseEachOthersRecords) {
-    TempDir dir;
-    const auto file = dir.path() / "Grimvale.ini";
-    constexpr int kRounds = 200;
-    auto writer = [&](const std::string& section) {
-        for (int i = 0; i < kRounds; ++i) {
-            auto store = SettingsStore::open(file);
-            store.writeString(section, "File" + std::to_string(i), "x");
-            store.release();
-        }
-    };
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        writer("Child");
-        ::_exit(0);
-    }
-    writer("Parent");
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    auto store = SettingsStore::open(file);
-    for (const char* section : {"Child", "Parent"})
-        for (int i = 0; i < kRounds; ++i)
-            EXPECT_EQ(store.readString(section, "File" + std::to_string(i)), "x") << section << i;
-}
-
-TEST(StoreLock, NestedOpensInOneProcessDoNotWaitForThemselves) {
-    TempDir dir;
-    const auto file = dir.path() / "Grimvale.ini";
-    auto outer = SettingsStore::open(file);
-    auto inner = SettingsStore::open(file);
-    inner.writeString("A", "B", "C");
-    inner.release();
-    outer.release();
-    EXPECT_EQ(SettingsStore::open(file).readString("A", "B"), "C");
-}
-
 } // namespace
-} // namespace launcher::core
+} // namespace launcher::cli

@@ -1,0 +1,35 @@
+#include "launcher/app/places.h"
+
+#include "common/cd_finder.h"
+#include "common/environment.h"
+#include "launcher/core/locator.h"
+#include "launcher/core/settings.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace launcher::app {
+
+core::Places placesFromEnvironment() {
+    using common::environmentText;
+    const std::string home = environmentText("HOME");
+    std::string settingsHome = home;
+    if (settingsHome.empty())
+        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+            settingsHome = user->pw_dir;
+    std::error_code ec;
+    core::Places places;
+    places.settingsFile = core::SettingsStore::defaultFileFor(environmentText("XDG_CONFIG_HOME"),
+                                                              settingsHome, fs::current_path(ec));
+    places.quakeRoots = core::searchRootsFor(common::environmentValue("GRIMVALE_QUAKE_ROOTS"), home);
+    places.mediaRoots =
+        common::mediaRootsFor(common::environmentValue("GRIMVALE_MEDIA_ROOTS"), environmentText("USER"));
+    places.user = core::UserPlaces::fromVariables(
+        home, environmentText("XDG_DATA_HOME"), environmentText("GRIMVALE_SYSTEM_ROOT"),
+        environmentText("PATH"), environmentText("GRIMVALE_ENGINE"));
+    return places;
+}
+
+} // namespace launcher::app

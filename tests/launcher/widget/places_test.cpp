@@ -1,0 +1,68 @@
+#include "launcher/app/places.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets variables for one test and puts back what was there.
+using Values = std::map<std::string, std::optional<std::string>>;
+
+class Variables {
+  public:
+    explicit Variables(const Values& values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+    ~Variables() {
+        for (const auto& [name, value] : saved_)
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+    }
+
+  private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// Running Quake changes the current folder: the store stays where the start made it.
+TEST(Places, ARelativeSettingsFolderIsTakenFromTheFolderAtTheStart) {
+    const fs::path before = fs::current_path();
+    Variables variables(Values{{"XDG_CONFIG_HOME", "relative-config"}});
+    const launcher::core::Places places = launcher::app::placesFromEnvironment();
+    EXPECT_EQ(places.settingsFile, before / "relative-config" / "Corvantis" / "Grimvale.ini");
+}
+
+TEST(Places, TheVariablesReachEveryPlace) {
+    Variables variables(Values{{"HOME", "/home/ann"},
+                               {"USER", "ann"},
+                               {"XDG_CONFIG_HOME", std::nullopt},
+                               {"XDG_DATA_HOME", std::nullopt},
+                               {"GRIMVALE_SYSTEM_ROOT", "/sysroot"},
+                               {"GRIMVALE_ENGINE", "/opt/quakespasm"},
+                               {"GRIMVALE_QUAKE_ROOTS", "/q1:/q2"},
+                               {"GRIMVALE_MEDIA_ROOTS", std::nullopt}});
+    const launcher::core::Places places = launcher::app::placesFromEnvironment();
+    EXPECT_EQ(places.settingsFile, fs::path("/home/ann/.config/Corvantis/Grimvale.ini"));
+    EXPECT_EQ(places.quakeRoots, (std::vector<std::string>{"/q1", "/q2"}));
+    EXPECT_EQ(places.mediaRoots.front(), fs::path("/media/ann"));
+    EXPECT_EQ(places.user.home, fs::path("/home/ann"));
+    EXPECT_EQ(places.user.dataHome, fs::path("/home/ann/.local/share"));
+    EXPECT_EQ(places.user.systemRoot, fs::path("/sysroot"));
+    EXPECT_EQ(places.user.engine, "/opt/quakespasm");
+}
+
+} // namespace
