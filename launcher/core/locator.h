@@ -35,7 +35,8 @@ std::vector<std::string> defaultSearchRoots();
 // walked depth-first, never entering hidden folders or symbolic links, nor a folder already
 // entered under another path (a bind mount, a looping network folder). A registered Quake
 // wins over a shareware one found first. "QuakeDir" is stored at the end of every search.
-// The caller keeps the result in its CurrentQuakeDir.
+// The caller keeps the result in its CurrentQuakeDir. A walk the player stops returns the
+// empty text with the status "Stopped" and stores nothing.
 std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch& search, Feedback& ui);
 
 // Stores the folder the user named (--quake) as the remembered one, made absolute, when it

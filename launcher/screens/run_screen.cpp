@@ -130,6 +130,7 @@ void RunScreen::runSelected() {
 std::string RunScreen::searchForQuake() {
     core::QuakeSearch search{core::SettingsStore::defaultFile(), core::defaultSearchRoots(), "Ready",
                              core::UserPlaces::fromEnvironment()};
+    StatusFeedback::Work work(*feedback_);
     std::string quakeDir = core::searchForQuake(context().quakeDir, search, *feedback_);
     if (!quakeDir.empty())
         showEngine(quakeDir);
