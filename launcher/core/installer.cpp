@@ -280,8 +280,8 @@ bool install(InstallSetup& setup, const std::string& title) {
             ui.setProgress(0);
             store.release();
             if (!removal.unremoved.empty())
-                throw InstallError("Some files of " + title + " could not be removed and stay recorded: " +
-                                   nameSome(removal.unremoved));
+                throw InstallError("Some files of " + title +
+                                   " could not be removed and stay recorded: " + nameSome(removal.unremoved));
             return false;
         }
         if (!copy.failures().empty()) {
