@@ -37,12 +37,12 @@ class StatusFeedback::StopGate : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close) {
-            // Only the window system's close: a tooltip or a popup closed by Qt is no request.
-            if (!event->spontaneous())
+            // Only the window system's close reaches a window's widget as spontaneous (its
+            // QWindow sees every close so): a tooltip or a popup that Qt closes is no request.
+            if (!event->spontaneous() || !watched->isWidgetType() ||
+                !static_cast<QWidget*>(watched)->isWindow())
                 return false;
-            QWindow* window = qobject_cast<QWindow*>(watched);
-            if (!window && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-                window = static_cast<QWidget*>(watched)->windowHandle();
+            QWindow* window = static_cast<QWidget*>(watched)->windowHandle();
             if (!window)
                 return false;
             stopRequested = true;
