@@ -3,6 +3,8 @@
 namespace launcher::core {
 
 void ProgressStepper::step() {
+    if (testHook)
+        testHook();
     ui_.setProgress((ui_.progress() + 10) % 100);
     auto now = std::chrono::steady_clock::now();
     if (now - lastPaint_ >= kPaintInterval) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace launcher::core {
@@ -19,7 +20,13 @@ class Feedback {
     // 16 ms during a walk or a copy (and once at a few fixed points).
     virtual void repaint() = 0;
     virtual void playCue(const std::string& name) = 0; // a file of the "sounds" folder
+    // True once the player asked to stop the operation (Esc, the window's close). The core
+    // asks at its steps and ends the work in a consistent state with the status "Stopped".
+    virtual bool stopRequested() const { return false; }
 };
+
+// The status text of an operation the player stopped.
+inline constexpr const char* kStoppedStatus = "Stopped";
 
 // The progress step: the bar moves by 10 and wraps from 90 to 0; painting is throttled
 // so that the screen is painted at most about 60 times a second.
@@ -27,6 +34,9 @@ class ProgressStepper {
   public:
     explicit ProgressStepper(Feedback& ui) : ui_(ui) {}
     void step();
+
+    // Tests make an operation slow, or act in its middle: called at every step when set.
+    static inline std::function<void()> testHook;
 
   private:
     static constexpr std::chrono::milliseconds kPaintInterval{16};

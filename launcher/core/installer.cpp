@@ -103,6 +103,103 @@ fs::path mediumRoot(const Catalogue& catalogue) {
     return catalogue.cdRoot().empty() ? fs::path(".") : catalogue.cdRoot();
 }
 
+struct Removal {
+    std::vector<std::string> unremoved; // each with why it stays
+    bool stopped = false;
+};
+
+// Deletes the level's recorded files and the empty folders its installs made that lie in
+// the game folder and that no other level records, then its section. What stays (outside
+// the game folder, not deletable, or not reached when the player stopped a `stoppable`
+// removal) stays recorded beside the map name.
+Removal removeRecorded(InstallSetup& setup, SettingsStore& store, const std::string& title, bool stoppable) {
+    Feedback& ui = setup.ui;
+    ProgressStepper stepper(ui);
+    // The game folder is where the engine of the day read it: in the Quake folder, an
+    // engine's user folder or the launcher's base.
+    std::vector<fs::path> games;
+    for (const fs::path& folder : possibleGameFolders(setup.currentQuakeDir, searchPlaces(setup))) {
+        std::error_code ec;
+        fs::path game = fs::weakly_canonical(folder, ec);
+        if (!ec && !game.empty())
+            games.push_back(game);
+    }
+    // A name that another installed level also copied (a readme, a shared texture) stays
+    // for it: the entry goes with the last level that records it.
+    const std::set<fs::path> othersFiles = recordedLocations(store, kFileRecord, title);
+    const std::set<fs::path> othersFolders = recordedLocations(store, kFolderRecord, title);
+    // A damaged or edited store may name any entry: only the game folder's are removed.
+    auto inGame = [&](const std::string& record) {
+        std::optional<fs::path> inside;
+        for (size_t i = 0; i < games.size() && !inside; ++i)
+            inside = insideGameFolder(record, games[i]);
+        return inside;
+    };
+    const std::string outsideWhy =
+        "outside the game folder" + (games.empty() ? std::string() : " " + games.front().string());
+    // What could not be removed stays recorded, so that a later uninstall (with the right
+    // Quake folder, or once the folder may be written) still finds it.
+    std::vector<std::string> keptFiles, keptFolders;
+    Removal removal;
+    std::vector<std::string>& unremoved = removal.unremoved;
+    const std::vector<std::string> files = recordRun(store, title, kFileRecord);
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        if (stoppable && ui.stopRequested()) {
+            keptFiles.insert(keptFiles.end(), file, files.end());
+            removal.stopped = true;
+            break;
+        }
+        if (std::optional<fs::path> inside = inGame(*file); !inside) {
+            keptFiles.push_back(*file);
+            unremoved.push_back(*file + " (" + outsideWhy + ")");
+        } else if (othersFiles.count(*inside) == 0 && ::unlink(inside->c_str()) != 0) {
+            const int error = errno;
+            if (error != ENOENT) { // a file already gone changes nothing
+                keptFiles.push_back(*file);
+                unremoved.push_back(*file + " (" + std::strerror(error) + ")");
+            }
+        }
+        stepper.step();
+    }
+    // The folders this level's copy made, deepest first. rmdir takes only an empty folder:
+    // one that still holds anything (a user's file, another level's) stays, and so does
+    // a link. A level recorded by an older launcher names no folder and removes none.
+    // A stopped removal keeps every folder: files not reached may still be in them.
+    std::vector<std::pair<fs::path, std::string>> folders;
+    for (const std::string& folder : recordRun(store, title, kFolderRecord)) {
+        if (removal.stopped) {
+            keptFolders.push_back(folder);
+        } else if (std::optional<fs::path> inside = inGame(folder); !inside) {
+            keptFolders.push_back(folder);
+            unremoved.push_back(folder + " (" + outsideWhy + ")");
+        } else if (!othersFolders.count(*inside)) {
+            folders.emplace_back(*inside, folder);
+        }
+    }
+    std::sort(folders.begin(), folders.end(),
+              [](const auto& a, const auto& b) { return a.first.native().size() > b.first.native().size(); });
+    std::vector<std::string> standing; // folders that hold something still
+    for (const auto& [folder, record] : folders)
+        if (::rmdir(folder.c_str()) != 0 && errno != ENOENT)
+            standing.push_back(record);
+    if (unremoved.empty() && !removal.stopped) {
+        store.deleteSection(title);
+    } else {
+        // Only what stays is kept, numbered again from 1; the level stays installed, so
+        // that the uninstall can be asked for again.
+        const std::string map = store.readString(title, "LevelFileName");
+        store.deleteSection(title);
+        if (!map.empty())
+            store.writeString(title, "LevelFileName", map);
+        keptFolders.insert(keptFolders.end(), standing.rbegin(), standing.rend());
+        for (size_t i = 0; i < keptFiles.size(); ++i)
+            store.writeString(title, std::string(kFileRecord) + std::to_string(i + 1), keptFiles[i]);
+        for (size_t i = 0; i < keptFolders.size(); ++i)
+            store.writeString(title, std::string(kFolderRecord) + std::to_string(i + 1), keptFolders[i]);
+    }
+    return removal;
+}
+
 } // namespace
 
 std::optional<uint64_t> freeBytes(const std::string& folder) {
@@ -175,6 +272,17 @@ bool install(InstallSetup& setup, const std::string& title) {
     }
     if (!directory.empty()) {
         copy.copyPlanned();
+        if (copy.stopped()) {
+            SettingsStore store = SettingsStore::open(setup.search.settingsFile);
+            const Removal removal = removeRecorded(setup, store, title, false);
+            ui.setStatus(kStoppedStatus);
+            ui.setProgress(0);
+            store.release();
+            if (!removal.unremoved.empty())
+                throw InstallError("Some files of " + title +
+                                   " could not be removed and stay recorded: " + nameSome(removal.unremoved));
+            return false;
+        }
         if (!copy.failures().empty()) {
             ui.setStatus("");
             ui.setProgress(0);
@@ -189,11 +297,11 @@ bool install(InstallSetup& setup, const std::string& title) {
     return true;
 }
 
-void uninstall(InstallSetup& setup, const std::string& title) {
+bool uninstall(InstallSetup& setup, const std::string& title) {
     Feedback& ui = setup.ui;
     requireLevelTitle(title);
     if (quakeFolder(setup).empty())
-        return;
+        return false;
     SettingsStore store = SettingsStore::open(setup.search.settingsFile);
     ui.playCue("dsight.wav");
     ui.setProgress(0);
@@ -201,84 +309,14 @@ void uninstall(InstallSetup& setup, const std::string& title) {
     ui.setProgress((ui.progress() + 10) % 100);
     setup.catalogue.showLevel(title, setup.view);
     ui.repaint();
-    ProgressStepper stepper(ui);
-    // The game folder is where the engine of the day read it: in the Quake folder, an
-    // engine's user folder or the launcher's base.
-    std::vector<fs::path> games;
-    for (const fs::path& folder : possibleGameFolders(setup.currentQuakeDir, searchPlaces(setup))) {
-        std::error_code ec;
-        fs::path game = fs::weakly_canonical(folder, ec);
-        if (!ec && !game.empty())
-            games.push_back(game);
-    }
-    // A name that another installed level also copied (a readme, a shared texture) stays
-    // for it: the entry goes with the last level that records it.
-    const std::set<fs::path> othersFiles = recordedLocations(store, kFileRecord, title);
-    const std::set<fs::path> othersFolders = recordedLocations(store, kFolderRecord, title);
-    // A damaged or edited store may name any entry: only the game folder's are removed.
-    auto inGame = [&](const std::string& record) {
-        std::optional<fs::path> inside;
-        for (size_t i = 0; i < games.size() && !inside; ++i)
-            inside = insideGameFolder(record, games[i]);
-        return inside;
-    };
-    const std::string outsideWhy =
-        "outside the game folder" + (games.empty() ? std::string() : " " + games.front().string());
-    // What could not be removed stays recorded, so that a later uninstall (with the right
-    // Quake folder, or once the folder may be written) still finds it.
-    std::vector<std::string> keptFiles, keptFolders, unremoved;
-    for (const std::string& file : recordRun(store, title, kFileRecord)) {
-        if (std::optional<fs::path> inside = inGame(file); !inside) {
-            keptFiles.push_back(file);
-            unremoved.push_back(file + " (" + outsideWhy + ")");
-        } else if (othersFiles.count(*inside) == 0 && ::unlink(inside->c_str()) != 0) {
-            const int error = errno;
-            if (error != ENOENT) { // a file already gone changes nothing
-                keptFiles.push_back(file);
-                unremoved.push_back(file + " (" + std::strerror(error) + ")");
-            }
-        }
-        stepper.step();
-    }
-    // The folders this level's copy made, deepest first. rmdir takes only an empty folder:
-    // one that still holds anything (a user's file, another level's) stays, and so does
-    // a link. A level recorded by an older launcher names no folder and removes none.
-    std::vector<std::pair<fs::path, std::string>> folders;
-    for (const std::string& folder : recordRun(store, title, kFolderRecord)) {
-        if (std::optional<fs::path> inside = inGame(folder); !inside) {
-            keptFolders.push_back(folder);
-            unremoved.push_back(folder + " (" + outsideWhy + ")");
-        } else if (!othersFolders.count(*inside)) {
-            folders.emplace_back(*inside, folder);
-        }
-    }
-    std::sort(folders.begin(), folders.end(),
-              [](const auto& a, const auto& b) { return a.first.native().size() > b.first.native().size(); });
-    std::vector<std::string> standing; // folders that hold something still
-    for (const auto& [folder, record] : folders)
-        if (::rmdir(folder.c_str()) != 0 && errno != ENOENT)
-            standing.push_back(record);
-    if (unremoved.empty()) {
-        store.deleteSection(title);
-    } else {
-        // Only what stays is kept, numbered again from 1; the level stays installed, so
-        // that the uninstall can be asked for again.
-        const std::string map = store.readString(title, "LevelFileName");
-        store.deleteSection(title);
-        if (!map.empty())
-            store.writeString(title, "LevelFileName", map);
-        keptFolders.insert(keptFolders.end(), standing.rbegin(), standing.rend());
-        for (size_t i = 0; i < keptFiles.size(); ++i)
-            store.writeString(title, std::string(kFileRecord) + std::to_string(i + 1), keptFiles[i]);
-        for (size_t i = 0; i < keptFolders.size(); ++i)
-            store.writeString(title, std::string(kFolderRecord) + std::to_string(i + 1), keptFolders[i]);
-    }
-    ui.setStatus("");
+    const Removal removal = removeRecorded(setup, store, title, true);
+    ui.setStatus(removal.stopped ? kStoppedStatus : "");
     ui.setProgress(0);
     store.release();
-    if (!unremoved.empty())
+    if (!removal.unremoved.empty())
         throw InstallError("Some files of " + title +
-                           " could not be removed and stay recorded: " + nameSome(unremoved));
+                           " could not be removed and stay recorded: " + nameSome(removal.unremoved));
+    return !removal.stopped;
 }
 
 } // namespace launcher::core

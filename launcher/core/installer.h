@@ -49,15 +49,20 @@ struct InstallSetup {
 // a map name Quake cannot be given safely, MediumPathError for a Directory or a file link
 // that leads off the CD, InstallError for the title "Main", SettingsError when the records
 // would outgrow the store. Throws IncompleteCopyError naming the files that failed,
-// InstallError, CatalogueError, CsvError, SettingsError.
+// InstallError, CatalogueError, CsvError, SettingsError. A copy the player stops is taken
+// back as an uninstall would: every file and folder the level has on record goes with its
+// section, and install returns false with the status "Stopped".
 bool install(InstallSetup& setup, const std::string& title);
 
 // Deletes every recorded file of the level that lies in the game folder and the empty
 // folders its install made, then its section. A recorded entry anywhere else, and a file
 // that cannot be deleted, stays, as the level's only records beside its map name; the
 // InstallError thrown at the end names each. Does nothing when no Quake folder is found;
-// refuses the title "Main".
-void uninstall(InstallSetup& setup, const std::string& title);
+// refuses the title "Main". Stopped by the player between two files, it leaves the files
+// deleted so far deleted and the level installed, recorded with the files not reached and
+// every folder, and returns false with the status "Stopped"; false also without a Quake
+// folder.
+bool uninstall(InstallSetup& setup, const std::string& title);
 
 // The game folder "Grimvale" in `quakeDir`, reachable also as "grimvale" (the name Quake
 // is given): a relative symbolic link joins the two names. Throws InstallError.

@@ -44,7 +44,7 @@ std::string reason(const char* what, int error) {
 } // namespace
 
 LevelCopy::LevelCopy(fs::path settingsFile, std::string title, Feedback& ui)
-    : settingsFile_(std::move(settingsFile)), title_(std::move(title)), stepper_(ui),
+    : settingsFile_(std::move(settingsFile)), title_(std::move(title)), ui_(ui), stepper_(ui),
       buffer_(std::make_unique<char[]>(kBufferSize)) {}
 
 LevelCopy::~LevelCopy() = default;
@@ -74,6 +74,10 @@ std::vector<std::string> LevelCopy::linksLeaving(const fs::path& root) const {
 void LevelCopy::copyPlanned() {
     recordDestinations();
     for (const Step& step : steps_) {
+        if (ui_.stopRequested()) {
+            stopped_ = true;
+            return;
+        }
         switch (step.kind) {
         case Step::folderStart: {
             stepper_.step();
@@ -223,6 +227,11 @@ std::string LevelCopy::copyFile(const std::string& source, const std::string& de
             stepper_.step();
         if (got == 0)
             break;
+        // A large file is left half copied: the install that stopped removes it.
+        if (ui_.stopRequested()) {
+            stopped_ = true;
+            return {};
+        }
     }
     if (unstepped > 0)
         stepper_.step();

@@ -36,8 +36,10 @@ class LevelCopy {
 
     // Walks the source tree; nothing is written yet.
     void plan(const std::string& source, const std::string& destination);
-    // Records every planned destination, then copies.
+    // Records every planned destination, then copies. Ends early, between two steps, when
+    // the player asks to stop (stopped()): what was copied stays, recorded.
     void copyPlanned();
+    bool stopped() const { return stopped_; }
     // The bytes the planned files hold now, whatever a catalogue says of them.
     uint64_t plannedBytes() const { return plannedBytes_; }
     // The planned files that are links to somewhere outside `root` (resolved).
@@ -63,7 +65,9 @@ class LevelCopy {
 
     std::filesystem::path settingsFile_;
     std::string title_;
+    Feedback& ui_;
     ProgressStepper stepper_;
+    bool stopped_ = false;
     std::unique_ptr<char[]> buffer_;
     unsigned counter_ = 0;
     std::vector<CopyFailure> failures_;

@@ -168,6 +168,12 @@ std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch
                         found = listing.hasId1;
                     } else {
                         stepper.step();
+                        // A stopped walk found nothing and leaves nothing remembered.
+                        if (ui.stopRequested()) {
+                            ui.setStatus(kStoppedStatus);
+                            ui.setProgress(0);
+                            return {};
+                        }
                         for (auto& name : listing.subfolders)
                             pending.push_back(current + name + '/');
                     }

@@ -38,6 +38,7 @@ std::vector<std::string> searchRootsFor(const std::optional<std::string>& quakeR
 // entered under another path (a bind mount, a looping network folder). A registered Quake
 // wins over a shareware one found first. "QuakeDir" is stored at the end of every search.
 // The caller keeps the result as its Quake folder of this run and passes it back next time.
+// A walk the player stops returns the empty text with the status "Stopped" and stores nothing.
 std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch& search, Feedback& ui);
 
 // Stores the folder the user named (--quake) as the remembered one, made absolute, when it

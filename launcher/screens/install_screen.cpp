@@ -251,11 +251,14 @@ void InstallScreen::reportIncompleteCopy() {
 
 void InstallScreen::installSelected() {
     playCue("guncock.wav");
+    StatusFeedback::Work work(*feedback_);
     if (!obtainQuakeDir())
         return;
     while (auto row = availableList_->firstSelectedRow()) {
         if (moveToInstalled(availableList_->titleAt(*row))) {
             delete availableList_->takeItem(*row);
+        } else if (feedback_->stopRequested()) {
+            return; // the levels not reached stay selected
         } else {
             availableList_->item(*row)->setSelected(false);
             reportIncompleteCopy();
@@ -265,6 +268,7 @@ void InstallScreen::installSelected() {
 
 void InstallScreen::installAll() {
     playCue("guncock.wav");
+    StatusFeedback::Work work(*feedback_);
     if (!obtainQuakeDir())
         return;
     while (availableList_->count() > 0) {
@@ -276,29 +280,37 @@ void InstallScreen::installAll() {
     }
 }
 
+bool InstallScreen::moveToAvailable(int row) {
+    const std::string title = installedList_->titleAt(row);
+    availableList_->addTitle(title);
+    auto s = setup();
+    if (!core::uninstall(s, title)) {
+        // Stopped: the level stays installed.
+        if (auto added = availableList_->findTitle(title))
+            delete availableList_->takeItem(*added);
+        return false;
+    }
+    delete installedList_->takeItem(row);
+    return true;
+}
+
 void InstallScreen::uninstallSelected() {
     playCue("guncock.wav");
+    StatusFeedback::Work work(*feedback_);
     if (!obtainQuakeDir())
         return;
-    while (auto row = installedList_->firstSelectedRow()) {
-        const std::string title = installedList_->titleAt(*row);
-        availableList_->addTitle(title);
-        auto s = setup();
-        core::uninstall(s, title);
-        delete installedList_->takeItem(*row);
-    }
+    while (auto row = installedList_->firstSelectedRow())
+        if (!moveToAvailable(*row))
+            return;
 }
 
 void InstallScreen::uninstallAll() {
+    StatusFeedback::Work work(*feedback_);
     if (!obtainQuakeDir())
         return;
-    while (installedList_->count() > 0) {
-        const std::string title = installedList_->titleAt(0);
-        availableList_->addTitle(title);
-        auto s = setup();
-        core::uninstall(s, title);
-        delete installedList_->takeItem(0);
-    }
+    while (installedList_->count() > 0)
+        if (!moveToAvailable(0))
+            return;
 }
 
 } // namespace launcher::screens

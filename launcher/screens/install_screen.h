@@ -61,6 +61,9 @@ class InstallScreen : public Screen {
     // Adds the title to the installed list and installs it; when the level stays
     // available (false), the title leaves the installed list again.
     bool moveToInstalled(const std::string& title);
+    // Adds the title of the installed list's row to the available list and uninstalls it;
+    // a stopped uninstall leaves the lists as they were and returns false.
+    bool moveToAvailable(int row);
     // An incomplete copy is reported once the lists show the level as available.
     void reportIncompleteCopy();
     core::InstallSetup setup();

@@ -164,7 +164,10 @@ void RunScreen::runQuake(const std::string& title, const std::vector<std::string
                            title,
                            extraArguments,
                            startInWorkingFolder};
-    core::LevelStartResult result = core::startLevel(start, *feedback_);
+    core::LevelStartResult result = [&] {
+        StatusFeedback::Work work(*feedback_); // the walk for Quake may be stopped
+        return core::startLevel(start, *feedback_);
+    }();
     switch (result.outcome) {
     case core::LevelStartOutcome::noQuake:
     case core::LevelStartOutcome::shareware: // the status line says why

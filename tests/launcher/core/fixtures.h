@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -82,6 +83,16 @@ struct RecordingFeedback : Feedback {
     void playCue(const std::string& name) override { cues.push_back(name); }
     int count(const std::string& cue) const { return int(std::count(cues.begin(), cues.end(), cue)); }
     std::string status() const { return statuses.empty() ? std::string("<none>") : statuses.back(); }
+};
+
+// The player asks to stop once `when` holds (asked at every question of the core).
+struct StoppingFeedback : RecordingFeedback {
+    std::function<bool()> when;
+    mutable int asked = 0;
+    bool stopRequested() const override {
+        ++asked;
+        return when && when();
+    }
 };
 
 // The two lists as sorted lists that ignore case, and the details panel.

@@ -64,6 +64,11 @@ class InstallerTest : public ::testing::Test {
     std::string value(const std::string& section, const std::string& name) const {
         return SettingsStore::open(settings).readString(section, name);
     }
+    bool hasSection(const std::string& title) const {
+        const SettingsStore store = SettingsStore::open(settings);
+        const auto& sections = store.sections();
+        return std::any_of(sections.begin(), sections.end(), [&](const auto& s) { return s.name == title; });
+    }
     Strings files(const std::string& title) const {
         SettingsStore store = SettingsStore::open(settings);
         Strings out;
@@ -429,6 +434,77 @@ TEST_F(InstallerTest, KilledMidCopyLeavesEveryCopiedFileRecorded) {
     EXPECT_EQ(value("Keep", "LevelFileName"), "");
     uninstall(setup, "Keep");
     EXPECT_EQ(filesBelow(game("maps")), Strings{});
+}
+
+// The player stops the copy at several points (before the first file, in the middle of
+// the large file, after the last but one): the level is taken back whole, the records of
+// another installed level stay, and the level can still be installed in full.
+TEST_F(InstallerTest, StoppedInstallLeavesNoFileNoRecordAndTheLevelAvailable) {
+    currentQuakeDir = quake.string() + "/";
+    ASSERT_TRUE(install(setup, "Other"));
+    const Strings otherFiles = files("Other");
+    const std::string otherFolder = value("Other", "Folder1");
+    const Strings otherOnDisk = filesBelow(game("maps"));
+    struct Case {
+        const char* name;
+        std::function<bool()> stopWhen;
+    };
+    const Case cases[] = {
+        {"at once", [] { return true; }},
+        {"in the large file", [&] { return fs::exists(game("maps/sub/b.bsp")); }},
+        {"at the last file", [&] { return fs::exists(game("maps/sub/c.wav")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoppingFeedback stopping;
+        stopping.when = c.stopWhen;
+        InstallSetup stopped{catalogue, view, stopping, currentQuakeDir, setup.search, setup.freeSpace};
+        EXPECT_FALSE(install(stopped, "Keep"));
+        EXPECT_EQ(stopping.status(), "Stopped");
+        EXPECT_EQ(stopping.position, 0);
+        EXPECT_EQ(filesBelow(game("maps")), otherOnDisk);
+        EXPECT_FALSE(hasSection("Keep"));
+        EXPECT_EQ(files("Other"), otherFiles);
+        EXPECT_EQ(value("Other", "Folder1"), otherFolder);
+    }
+    ASSERT_TRUE(install(setup, "Keep"));
+    EXPECT_EQ(readFile(game("maps/sub/b.bsp")), std::string(70000, 'b'));
+}
+
+// A stopped uninstall leaves the level installed, recorded with exactly the files still
+// there and every folder; a later uninstall ends the work.
+TEST_F(InstallerTest, StoppedUninstallKeepsTheLevelInstalledWithWhatIsLeft) {
+    currentQuakeDir = quake.string() + "/";
+    struct Case {
+        const char* name;
+        int removedBeforeStop; // of the four files, in record order
+    };
+    for (const Case c : {Case{"at once", 0}, Case{"after one", 1}, Case{"after three", 3}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(install(setup, "Keep"));
+        const Strings all = files("Keep");
+        ASSERT_EQ(all.size(), 4u);
+        StoppingFeedback stopping;
+        stopping.when = [&] {
+            int gone = 0;
+            for (const auto& file : all)
+                gone += !fs::exists(file);
+            return gone >= c.removedBeforeStop;
+        };
+        InstallSetup stopped{catalogue, view, stopping, currentQuakeDir, setup.search, setup.freeSpace};
+        EXPECT_FALSE(uninstall(stopped, "Keep"));
+        EXPECT_EQ(stopping.status(), "Stopped");
+        const Strings left(all.begin() + c.removedBeforeStop, all.end());
+        EXPECT_EQ(files("Keep"), left);
+        EXPECT_EQ(filesBelow(game("maps")), left);
+        EXPECT_EQ(value("Keep", "LevelFileName"), "keep1");
+        EXPECT_NE(value("Keep", "Folder1"), "");
+        EXPECT_TRUE(fs::is_directory(game("maps/sub")));
+        EXPECT_TRUE(uninstall(setup, "Keep"));
+        EXPECT_EQ(filesBelow(game("maps")), Strings{});
+        EXPECT_FALSE(fs::exists(game("maps/sub")));
+        EXPECT_FALSE(hasSection("Keep"));
+    }
 }
 
 // Only regular files are read: a pipe would wait forever and a device may never end. Each

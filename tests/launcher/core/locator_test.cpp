@@ -164,6 +164,26 @@ TEST_F(LocatorTest, NoRootAnswersEndsAsNotFound) {
     EXPECT_EQ(stored(), "");
 }
 
+// A walk the player stops finds nothing, even a Quake the rest of the walk would reach, and
+// leaves the stored folder as it was.
+TEST_F(LocatorTest, StoppedWalkFindsNothingAndRemembersNothing) {
+    for (auto sub : {"a", "b", "c", "d"})
+        fs::create_directories(dir.path() / "root" / sub / "inner");
+    makeQuake(dir.path() / "root" / "a" / "inner" / "quake"); // walked last
+    for (int stopAt : {1, 3}) {
+        SCOPED_TRACE(stopAt);
+        store(dir.folder("gone"));
+        StoppingFeedback stopping;
+        stopping.when = [&] { return stopping.asked >= stopAt; };
+        EXPECT_EQ(searchForQuake("", search({"root"}, "Ready"), stopping), "");
+        EXPECT_EQ(stopping.asked, stopAt); // asked once per folder, no further
+        EXPECT_EQ(stopping.status(), "Stopped");
+        EXPECT_EQ(stopping.position, 0);
+        EXPECT_EQ(stored(), dir.folder("gone"));
+    }
+    EXPECT_EQ(searchForQuake("", search({"root"}, "Ready"), ui), dir.folder("root/a/inner/quake"));
+}
+
 TEST(LocatorRoots, TheListedOnesOrDefaults) {
     EXPECT_EQ(searchRootsFor("/a::/b c:", "/home/ann"), (std::vector<std::string>{"/a", "/b c"}));
     EXPECT_EQ(searchRootsFor("", "/home/ann"), std::vector<std::string>{}) << "set but empty: no roots";
