@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
