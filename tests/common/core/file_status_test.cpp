@@ -1,0 +1,90 @@
+#include "common/file_status.h"
+
+#include "tests/common/core/scratch_folder.h"
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileStatus : public ScratchFolder {
+  protected:
+    void SetUp() override {
+        ScratchFolder::SetUp();
+        write("file", "12345");
+        fs::permissions(folder_ / "file", fs::perms::owner_read | fs::perms::owner_write);
+        write("program", "#!/bin/sh\n");
+        fs::permissions(folder_ / "program", fs::perms::owner_all);
+        fs::create_directory(folder_ / "folder");
+        fs::create_symlink("file", folder_ / "link-to-file");
+        fs::create_symlink("folder", folder_ / "link-to-folder");
+        fs::create_symlink("program", folder_ / "link-to-program");
+        fs::create_symlink("none", folder_ / "dangling");
+        ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+    }
+};
+
+struct Kind {
+    const char* path; // in the scratch folder
+    bool file, folder, program;
+    std::optional<std::uintmax_t> size;
+};
+
+TEST_F(FileStatus, TellsWhatAPathIsFollowingLinks) {
+    const Kind kinds[] = {
+        {"file", true, false, false, 5},
+        {"program", true, false, true, 10},
+        {"folder", false, true, false, {}},
+        {"link-to-file", true, false, false, 5},
+        {"link-to-folder", false, true, false, {}},
+        {"link-to-program", true, false, true, 10},
+        {"dangling", false, false, false, {}},
+        {"none", false, false, false, {}},
+        {"fifo", false, false, false, {}},
+        {"file/below", false, false, false, {}}, // through a file
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.path);
+        const fs::path path = folder_ / kind.path;
+        EXPECT_EQ(common::isFile(path), kind.file);
+        EXPECT_EQ(common::isFolder(path), kind.folder);
+        EXPECT_EQ(common::isProgram(path), kind.program);
+        EXPECT_EQ(common::regularFileSize(path), kind.size);
+    }
+    EXPECT_FALSE(common::isFile(""));
+    EXPECT_FALSE(common::isFolder(""));
+}
+
+TEST_F(FileStatus, AFolderWithExecuteBitsIsNoProgramNorIsAFileWithoutThem) {
+    // Root may execute a file only when some execute bit is set, as any other user.
+    fs::permissions(folder_ / "folder", fs::perms::all);
+    EXPECT_FALSE(common::isProgram(folder_ / "folder"));
+    fs::permissions(folder_ / "file", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                         fs::perms::others_exec));
+    EXPECT_FALSE(common::isProgram(folder_ / "file"));
+    fs::permissions(folder_ / "file", fs::perms::others_exec, fs::perm_options::add);
+    EXPECT_TRUE(common::isProgram(folder_ / "file"));
+}
+
+TEST_F(FileStatus, ALinkHasTheIdentityOfWhatItNames) {
+    const auto folder = common::fileIdentity(folder_ / "folder");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(common::fileIdentity(folder_ / "link-to-folder"), folder);
+    EXPECT_EQ(common::fileIdentity(folder_ / "folder" / ".." / "folder"), folder);
+    EXPECT_NE(common::fileIdentity(folder_ / "file"), folder);
+    EXPECT_NE(common::fileIdentity(folder_ / "file"), common::fileIdentity(folder_ / "program"));
+    EXPECT_FALSE(common::fileIdentity(folder_ / "dangling"));
+}
+
+TEST_F(FileStatus, WriteAccessAndFreeSpaceOfWhatIsThere) {
+    EXPECT_TRUE(common::canWrite(folder_));
+    EXPECT_TRUE(common::canWrite(folder_ / "file"));
+    EXPECT_FALSE(common::canWrite(folder_ / "none"));
+    EXPECT_FALSE(common::canWrite(folder_ / "file" / "below"));
+    EXPECT_GT(common::freeBytes(folder_).value_or(0), 0u);
+    EXPECT_GT(common::freeBytes(folder_ / "file").value_or(0), 0u);
+    EXPECT_FALSE(common::freeBytes(folder_ / "none"));
+}
+
+} // namespace
