@@ -2,6 +2,11 @@
 
 #include "tests/common/core/scratch_folder.h"
 
+#include "common/files.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -85,6 +90,42 @@ TEST_F(FileStatus, WriteAccessAndFreeSpaceOfWhatIsThere) {
     EXPECT_GT(common::freeBytes(folder_).value_or(0), 0u);
     EXPECT_GT(common::freeBytes(folder_ / "file").value_or(0), 0u);
     EXPECT_FALSE(common::freeBytes(folder_ / "none"));
+}
+
+// A folder nobody may write in: without write permission for a user, immutable for root
+// (whom permissions do not stop).
+class ClosedFolder {
+  public:
+    explicit ClosedFolder(const fs::path& folder) : folder_(folder) {
+        fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+        if (::geteuid() == 0)
+            closed_ = setImmutable(true);
+    }
+    ~ClosedFolder() {
+        if (closed_)
+            setImmutable(false);
+        fs::permissions(folder_, fs::perms::owner_all);
+    }
+    bool closed() const { return ::geteuid() != 0 || closed_; }
+
+  private:
+    bool setImmutable(bool on) {
+        common::UniqueFd fd(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        int flags = 0;
+        if (fd.get() < 0 || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ::ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    fs::path folder_;
+    bool closed_ = false;
+};
+
+TEST_F(FileStatus, NoWriteAccessToAClosedFolder) {
+    ClosedFolder closed(folder_ / "folder");
+    ASSERT_TRUE(closed.closed()) << "the file system of " << folder_ << " has no immutable folders";
+    EXPECT_FALSE(common::canWrite(folder_ / "folder"));
+    EXPECT_TRUE(common::canWrite(folder_ / "file"));
 }
 
 } // namespace
