@@ -90,6 +90,7 @@ TEST_F(FileCopy, FallsBackToTheBufferAcrossFileSystems) {
     const std::string copiedBack = contents(back);
     fs::remove(source);
     fs::remove(back);
+    ASSERT_TRUE(there_to_here.outcome.done()) << there_to_here.outcome.error.message();
     expectCopied(there_to_here, folder_ / "copy", sample(1000), kBuffer);
     EXPECT_EQ(there_to_here.pieces.front(), kBuffer); // through the buffer
     ASSERT_TRUE(here_to_there.outcome.done());
@@ -133,6 +134,15 @@ TEST_F(FileCopy, RefusesWhatIsNoRegularFileAndSaysWhereItFailed) {
         }
     }
     EXPECT_FALSE(fs::exists(folder_ / "copy"));
+}
+
+TEST_F(FileCopy, ASourceWhoseBytesCannotBeReadFailsAtTheRead) {
+    // A regular file by its kind: this process's memory, unmapped at its start.
+    for (common::CopyWay way : {common::CopyWay::kernelWhereAllowed, common::CopyWay::bufferOnly}) {
+        const Copy failed = copy("/proc/self/mem", folder_ / "copy", way);
+        EXPECT_EQ(failed.outcome.failed, common::FileStep::read);
+        EXPECT_TRUE(failed.outcome.error == std::errc::io_error) << failed.outcome.error.message();
+    }
 }
 
 TEST_F(FileCopy, AFullDestinationFailsAtTheWriteOrTheKernelCopy) {
