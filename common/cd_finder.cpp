@@ -1,6 +1,7 @@
 #include "common/cd_finder.h"
 
 #include "common/cdpath.h"
+#include "common/file_status.h"
 
 #include <algorithm>
 #include <string>
@@ -55,13 +56,10 @@ std::vector<fs::path> mediaRootsFor(const std::optional<std::string>& mediaRoots
 }
 
 bool holdsDataFiles(const fs::path& folder, std::span<const std::string_view> dataNames) {
-    std::error_code ec;
-    if (folder.empty() || !fs::is_directory(folder, ec))
+    if (folder.empty() || !isFolder(folder))
         return false;
-    return std::all_of(dataNames.begin(), dataNames.end(), [&](std::string_view name) {
-        std::error_code fileEc;
-        return fs::is_regular_file(resolveCdPath(name, folder), fileEc);
-    });
+    return std::all_of(dataNames.begin(), dataNames.end(),
+                       [&](std::string_view name) { return isFile(resolveCdPath(name, folder)); });
 }
 
 std::string whyNotDataFolder(const fs::path& folder, std::span<const std::string_view> dataNames) {
@@ -76,11 +74,9 @@ std::string whyNotDataFolder(const fs::path& folder, std::span<const std::string
     fs::directory_iterator listing(folder, ec); // the names are matched by listing it
     if (ec)
         return "cannot be read (" + ec.message() + ")";
-    for (std::string_view name : dataNames) {
-        std::error_code fileEc;
-        if (!fs::is_regular_file(resolveCdPath(name, folder), fileEc))
+    for (std::string_view name : dataNames)
+        if (!isFile(resolveCdPath(name, folder)))
             return "no " + std::string(name) + " in it";
-    }
     return {};
 }
 

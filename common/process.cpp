@@ -1,6 +1,7 @@
 #include "common/process.h"
 
 #include "common/files.h"
+#include "common/program_path.h"
 
 #include <QFile>
 #include <QProcess>
@@ -32,18 +33,7 @@ fs::path findOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     if (!path)
         return {};
-    std::string_view rest(path);
-    while (true) {
-        size_t colon = rest.find(':');
-        std::string_view dir = rest.substr(0, colon);
-        fs::path candidate = fs::path(dir.empty() ? "." : std::string(dir)) / name;
-        std::error_code ec;
-        if (fs::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        if (colon == std::string_view::npos)
-            return {};
-        rest.remove_prefix(colon + 1);
-    }
+    return findProgramOnPath(name, path, EmptyPathEntry::currentFolder);
 }
 
 LaunchRequest resolveLauncher(const LaunchRequest& request) {

@@ -3,17 +3,13 @@
 #include "common/cdpath.h"
 #include "common/cmdline.h"
 #include "common/cp1252.h"
+#include "common/file_status.h"
 #include "demobrowser/core/data_name.h"
 
 namespace fs = std::filesystem;
 
 namespace demobrowser::core {
 namespace {
-
-bool isFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
-}
 
 fs::path findProgram(const std::string& word, const fs::path& folder) {
     const std::string name = common::toSlashes(argumentText(word));
@@ -23,7 +19,7 @@ fs::path findProgram(const std::string& word, const fs::path& folder) {
     if (fs::path(name).extension().empty())
         forms.push_back(name + ".exe");
     for (const std::string& form : forms)
-        if (fs::path p = resolveDataName(form, folder); isFile(p))
+        if (fs::path p = resolveDataName(form, folder); common::isFile(p))
             return p;
     if (bare)
         for (const std::string& form : forms)

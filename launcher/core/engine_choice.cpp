@@ -1,11 +1,12 @@
 #include "launcher/core/engine_choice.h"
 
 #include "common/cdpath.h"
+#include "common/file_status.h"
 #include "common/files.h"
 #include "common/process.h"
+#include "common/program_path.h"
 #include "common/text.h"
 
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -14,23 +15,14 @@ namespace {
 
 constexpr std::string_view kFlatpakPrefix = "flatpak:";
 
-bool isProgram(const fs::path& file) {
-    std::error_code ec;
-    return fs::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
-}
-
-// `name` in the folders of places.path, then in /usr/games (rarely on a user's PATH).
+// `name` in the folders of places.path, then in /usr/games (rarely on a user's PATH). An
+// engine is never taken from the current folder.
 fs::path findProgram(const std::string& name, const UserPlaces& places) {
-    std::string_view rest = places.path;
-    while (!rest.empty()) {
-        size_t colon = rest.find(':');
-        std::string_view dir = rest.substr(0, colon);
-        if (!dir.empty() && isProgram(fs::path(dir) / name))
-            return fs::path(dir) / name;
-        rest.remove_prefix(colon == std::string_view::npos ? rest.size() : colon + 1);
-    }
+    if (fs::path found = common::findProgramOnPath(name, places.path, common::EmptyPathEntry::skipped);
+        !found.empty())
+        return found;
     fs::path games = places.system("/usr/games") / name;
-    return isProgram(games) ? games : fs::path();
+    return common::isProgram(games) ? games : fs::path();
 }
 
 // The engine a program or application name speaks of, by the names engines go by.
@@ -80,7 +72,7 @@ Engine nativeEngine(const fs::path& program, const UserPlaces& places) {
 
 fs::path flatpakProgram(const UserPlaces& places) {
     fs::path program = findProgram("flatpak", places);
-    if (program.empty() && isProgram(places.system("/usr/bin/flatpak")))
+    if (program.empty() && common::isProgram(places.system("/usr/bin/flatpak")))
         program = places.system("/usr/bin/flatpak");
     return program;
 }

@@ -1,13 +1,12 @@
 #include "launcher/core/game_layout.h"
 
 #include "common/cdpath.h"
+#include "common/file_status.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "launcher/core/quake_data.h"
 
 #include <map>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -122,7 +121,7 @@ GameLayout planLayout(const fs::path& quakeFolder, const Engine& engine, const U
         if (suits && samePlace(quakeDir, own))
             return layout;
     } else {
-        bool writable = !isProtectedFolder(quakeDir, places) && ::access(quakeDir.c_str(), W_OK) == 0;
+        bool writable = !isProtectedFolder(quakeDir, places) && common::canWrite(quakeDir);
         if (suits && writable)
             return layout;
         if (suits && !engine.userFolder.empty()) {

@@ -1,5 +1,7 @@
 #include "launcher/core/installer.h"
 
+#include "common/file_removal.h"
+#include "common/file_status.h"
 #include "launcher/core/game_layout.h"
 #include "launcher/core/level_copy.h"
 #include "launcher/core/level_records.h"
@@ -15,8 +17,6 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -152,9 +152,9 @@ Removal removeRecorded(InstallSetup& setup, SettingsStore& store, const std::str
         if (std::optional<fs::path> inside = inGame(*file); !inside) {
             keptFiles.push_back(*file);
             unremoved.push_back(*file + " (" + outsideWhy + ")");
-        } else if (othersFiles.count(*inside) == 0 && ::unlink(inside->c_str()) != 0) {
-            const int error = errno;
-            if (error != ENOENT) { // a file already gone changes nothing
+        } else if (othersFiles.count(*inside) == 0) {
+            const int error = common::removeFile(*inside).error.value();
+            if (error != 0 && error != ENOENT) { // a file already gone changes nothing
                 keptFiles.push_back(*file);
                 unremoved.push_back(*file + " (" + std::strerror(error) + ")");
             }
@@ -180,7 +180,7 @@ Removal removeRecorded(InstallSetup& setup, SettingsStore& store, const std::str
               [](const auto& a, const auto& b) { return a.first.native().size() > b.first.native().size(); });
     std::vector<std::string> standing; // folders that hold something still
     for (const auto& [folder, record] : folders)
-        if (::rmdir(folder.c_str()) != 0 && errno != ENOENT)
+        if (const int error = common::removeEmptyFolder(folder).error.value(); error != 0 && error != ENOENT)
             standing.push_back(record);
     if (unremoved.empty() && !removal.stopped) {
         store.deleteSection(title);
@@ -203,10 +203,7 @@ Removal removeRecorded(InstallSetup& setup, SettingsStore& store, const std::str
 } // namespace
 
 std::optional<uint64_t> freeBytes(const std::string& folder) {
-    struct statvfs st {};
-    if (::statvfs(folder.c_str(), &st) != 0)
-        return std::nullopt;
-    return uint64_t(st.f_bavail) * uint64_t(st.f_frsize);
+    return common::freeBytes(folder);
 }
 
 void makeGameFolder(const std::string& quakeDir) {

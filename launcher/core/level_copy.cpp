@@ -1,5 +1,7 @@
 #include "launcher/core/level_copy.h"
 
+#include "common/file_copy.h"
+#include "common/file_status.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "launcher/core/level_records.h"
@@ -8,11 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -117,9 +116,8 @@ void LevelCopy::walk(const std::string& source, const std::string& destination) 
             walk(from, to);
             steps_.push_back({Step::folderEnd, from, to, {}});
         } else {
-            struct stat st {};
-            if (::stat(from.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                plannedBytes_ += uint64_t(st.st_size);
+            if (std::optional<std::uintmax_t> size = common::regularFileSize(from))
+                plannedBytes_ += uint64_t(*size);
             steps_.push_back({Step::file, std::move(from), std::move(to), {}});
         }
     }
@@ -180,64 +178,43 @@ void LevelCopy::recordDestinations() {
 
 // Copies one file through the buffer; the empty text on success, else why it failed.
 std::string LevelCopy::copyFile(const std::string& source, const std::string& destination) {
-    // Only regular files are read: a pipe would wait for a writer forever and a device such
-    // as /dev/zero never ends. A link counts as what it points to.
-    struct stat st {};
-    if (::stat(source.c_str(), &st) != 0)
-        return reason("cannot open the source", errno);
-    if (!S_ISREG(st.st_mode))
-        return "not a regular file";
-    common::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (in.get() < 0)
-        return reason("cannot open the source", errno);
-    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) // replaced since the check
-        return "not a regular file";
-    common::UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (out.get() < 0)
-        return reason("cannot create the file", errno);
     // The bar steps once per 32,000 bytes, as if every byte went through the buffer. Where
     // the file systems allow, the kernel copies larger pieces without a trip through user
     // space (one call per step cost twice the time of cp); otherwise the buffer is used.
-    bool direct = true;
     size_t unstepped = 0;
-    for (bool first = true;; first = false) {
-        ssize_t got;
-        if (direct) {
-            got = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, kDirectPiece, 0);
-            if (got < 0 && first &&
-                (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
-                direct = false;
-                continue;
-            }
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return reason("cannot copy", errno);
-        } else {
-            got = ::read(in.get(), buffer_.get(), kBufferSize);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return reason("cannot read the source", errno);
-            if (int error = common::writeAll(out.get(), std::string_view(buffer_.get(), size_t(got))))
-                return reason("cannot write", error);
-        }
-        unstepped += size_t(got);
+    auto copied = [&](size_t got) {
+        unstepped += got;
         for (; unstepped >= kBufferSize; unstepped -= kBufferSize)
             stepper_.step();
-        if (got == 0)
-            break;
+        if (got == 0 && unstepped > 0)
+            stepper_.step();
         // A large file is left half copied: the install that stopped removes it.
-        if (ui_.stopRequested()) {
+        if (got != 0 && ui_.stopRequested()) {
             stopped_ = true;
-            return {};
+            return false;
         }
+        return true;
+    };
+    const common::FileOutcome outcome = common::copyRegularFile(
+        source, destination, std::span<char>(buffer_.get(), kBufferSize), kDirectPiece, copied);
+    const int error = outcome.error.value();
+    switch (outcome.failed) {
+    case common::FileStep::none:
+    case common::FileStep::stopped:
+        return {};
+    case common::FileStep::openSource:
+        return reason("cannot open the source", error);
+    case common::FileStep::notRegular:
+        return "not a regular file";
+    case common::FileStep::createDestination:
+        return reason("cannot create the file", error);
+    case common::FileStep::copy:
+        return reason("cannot copy", error);
+    case common::FileStep::read:
+        return reason("cannot read the source", error);
+    default: // the write, or the close that ends it
+        return reason("cannot write", error);
     }
-    if (unstepped > 0)
-        stepper_.step();
-    if (::close(out.release()) != 0)
-        return reason("cannot write", errno);
-    return {};
 }
 
 } // namespace launcher::core

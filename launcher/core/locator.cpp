@@ -1,6 +1,7 @@
 #include "launcher/core/locator.h"
 
 #include "common/cdpath.h"
+#include "common/file_status.h"
 #include "common/files.h"
 #include "launcher/core/quake_data.h"
 #include "launcher/core/settings.h"
@@ -8,7 +9,6 @@
 
 #include <cstdlib>
 #include <set>
-#include <sys/stat.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -22,30 +22,20 @@ std::string asFolder(std::string path) {
     return path;
 }
 
-bool isFile(const fs::path& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool isFolder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The folders entered so far, by identity: a bind mount or a looping network folder shows
 // the same folder under another path, and its tree is walked once only.
 class EnteredFolders {
   public:
     // False when `folder` was entered before.
     bool enter(const std::string& folder) {
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) != 0)
+        const std::optional<common::FileIdentity> identity = common::fileIdentity(folder);
+        if (!identity)
             return true; // it lists as empty anyway
-        return entered_.emplace(st.st_dev, st.st_ino).second;
+        return entered_.insert(*identity).second;
     }
 
   private:
-    std::set<std::pair<dev_t, ino_t>> entered_;
+    std::set<common::FileIdentity> entered_;
 };
 
 struct Listing {
@@ -68,7 +58,7 @@ Listing list(const std::string& folder) {
             out.hasQuakeExe = true;
         else if (equalNoCase(name, "id1") && !out.hasId1) {
             out.hasId1 = true;
-            out.hasPak0 = isFile(common::findEntryNoCase(folder + name, "pak0.pak"));
+            out.hasPak0 = common::isFile(common::findEntryNoCase(folder + name, "pak0.pak"));
         }
         if (name.front() == '.')
             continue; // hidden folders
@@ -154,7 +144,7 @@ std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch
         shareware = known;
         std::vector<std::string> pending;
         for (const auto& root : search.roots)
-            if (!root.empty() && isFolder(root))
+            if (!root.empty() && common::isFolder(root))
                 pending.push_back(asFolder(root));
         ProgressStepper stepper(ui);
         if (!pending.empty()) {

@@ -1,9 +1,10 @@
 #include "launcher/core/pak_directory.h"
 
+#include "common/file_status.h"
+
 #include <algorithm>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 namespace launcher::core {
 namespace {
@@ -50,21 +51,21 @@ std::vector<std::string_view> parsePakDirectory(std::string_view directory, std:
 
 bool pakHoldsAny(const std::filesystem::path& pak, const std::function<bool(std::string_view)>& wanted) {
     // Only a regular file: a pipe or a device named like a pak is never read.
-    struct stat st {};
-    if (::stat(pak.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    const std::optional<std::uintmax_t> size = common::regularFileSize(pak);
+    if (!size)
         return false;
     std::ifstream in(pak, std::ios::binary);
     std::string header(kHeaderLength, '\0');
     if (!in.read(header.data(), std::streamsize(header.size())))
         return false;
-    std::optional<PakDirectoryPlace> place = parsePakHeader(header, std::uint64_t(st.st_size));
+    std::optional<PakDirectoryPlace> place = parsePakHeader(header, std::uint64_t(*size));
     if (!place)
         return false;
     std::string directory(place->length, '\0');
     if (!in.seekg(std::streamoff(place->offset)) ||
         !in.read(directory.data(), std::streamsize(directory.size())))
         return false;
-    const std::vector<std::string_view> names = parsePakDirectory(directory, std::uint64_t(st.st_size));
+    const std::vector<std::string_view> names = parsePakDirectory(directory, std::uint64_t(*size));
     return std::any_of(names.begin(), names.end(), wanted);
 }
 

@@ -1,6 +1,7 @@
 #include "launcher/core/quake_data.h"
 
 #include "common/cdpath.h"
+#include "common/file_status.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "launcher/core/pak_directory.h"
@@ -12,16 +13,6 @@ namespace fs = std::filesystem;
 
 namespace launcher::core {
 namespace {
-
-bool isFile(const fs::path& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
-}
-
-bool isFolder(const fs::path& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_directory(path, ec);
-}
 
 std::string asFolderText(const fs::path& folder) {
     std::string text = folder.string();
@@ -44,14 +35,14 @@ bool holdsWholeGame(const fs::path& pak0) {
 
 QuakeFolderContents inspectQuakeFolder(const fs::path& folder) {
     QuakeFolderContents contents;
-    contents.quakeExe = isFile(common::findEntryNoCase(folder, "quake.exe"));
+    contents.quakeExe = common::isFile(common::findEntryNoCase(folder, "quake.exe"));
     fs::path id1 = common::findEntryNoCase(folder, "id1");
-    if (!isFolder(id1))
+    if (!common::isFolder(id1))
         return contents;
     contents.id1 = id1;
     fs::path pak0 = common::findEntryNoCase(id1, "pak0.pak");
-    contents.pak0 = isFile(pak0);
-    if (isFile(common::findEntryNoCase(id1, "pak1.pak")))
+    contents.pak0 = common::isFile(pak0);
+    if (common::isFile(common::findEntryNoCase(id1, "pak1.pak")))
         contents.edition = QuakeEdition::registered;
     else if (contents.pak0)
         contents.edition = holdsWholeGame(pak0) ? QuakeEdition::rerelease : QuakeEdition::shareware;

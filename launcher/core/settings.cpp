@@ -1,5 +1,6 @@
 #include "launcher/core/settings.h"
 
+#include "common/atomic_replace.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "launcher/core/ini_text.h"
@@ -8,8 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -40,8 +39,7 @@ std::string_view trim(std::string_view s) {
                         (error ? std::string(" (") + std::strerror(error) + ")" : std::string()));
 }
 
-// Write a sibling temporary file, flush it to disk, then rename it over the old one:
-// a crash at any point leaves either the old or the new file, never a torn one.
+// A crash at any point leaves either the old or the new file, never a torn one.
 void replaceAtomically(const fs::path& file, const std::string& bytes) {
     // A store that open() would refuse is never written: the records in it could not be
     // read back, nor the files they name uninstalled.
@@ -54,29 +52,19 @@ void replaceAtomically(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path(), ec);
     if (ec)
         fail(file.parent_path(), "cannot create the folder", ec.value());
-    std::string pattern = (file.parent_path() / (file.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        fail(file, "cannot create a temporary file", errno);
-    try {
-        if (int error = common::writeAll(fd, bytes))
-            fail(file, "write failed", error);
-        if (::fsync(fd) != 0)
-            fail(file, "cannot flush", errno);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        throw;
-    }
-    if (::close(fd) != 0) {
-        int e = errno;
-        ::unlink(pattern.c_str());
-        fail(file, "cannot close", e);
-    }
-    if (::rename(pattern.c_str(), file.c_str()) != 0) {
-        int e = errno;
-        ::unlink(pattern.c_str());
-        fail(file, "cannot replace", e);
+    switch (common::FileOutcome outcome = common::replaceFileAtomically(file, bytes); outcome.failed) {
+    case common::FileStep::none:
+        return;
+    case common::FileStep::createTemporary:
+        fail(file, "cannot create a temporary file", outcome.error.value());
+    case common::FileStep::write:
+        fail(file, "write failed", outcome.error.value());
+    case common::FileStep::flush:
+        fail(file, "cannot flush", outcome.error.value());
+    case common::FileStep::close:
+        fail(file, "cannot close", outcome.error.value());
+    default: // the rename, the last step
+        fail(file, "cannot replace", outcome.error.value());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "launcher/core/steam_libraries.h"
 
 #include "common/cdpath.h"
+#include "common/file_status.h"
 #include "common/files.h"
 #include "common/text.h"
 
@@ -94,11 +95,6 @@ void addOnce(std::vector<std::string>& list, std::string value) {
         list.push_back(std::move(value));
 }
 
-bool isFolder(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
-
 } // namespace
 
 std::vector<std::string> parseLibraryFolders(std::string_view vdf) {
@@ -132,7 +128,7 @@ std::vector<fs::path> steamRoots(const UserPlaces& places) {
         return roots;
     for (const fs::path& home : {places.home, places.home / ".var/app/com.valvesoftware.Steam"})
         for (const fs::path& root : {home / ".steam/steam", home / ".local/share/Steam"})
-            if (isFolder(root))
+            if (common::isFolder(root))
                 roots.push_back(root);
     return roots;
 }
@@ -143,7 +139,7 @@ std::vector<fs::path> steamLibraries(const UserPlaces& places) {
     auto add = [&](const fs::path& library) {
         std::error_code ec;
         fs::path real = fs::canonical(library, ec);
-        if (ec || !isFolder(real) || std::find(seen.begin(), seen.end(), real) != seen.end())
+        if (ec || !common::isFolder(real) || std::find(seen.begin(), seen.end(), real) != seen.end())
             return;
         seen.push_back(real);
         libraries.push_back(library);

@@ -1,18 +1,16 @@
 #include "launcher/core/store_lock.h"
 
-#include <cerrno>
-#include <fcntl.h>
+#include "common/file_lock.h"
+
 #include <map>
 #include <mutex>
-#include <sys/file.h>
-#include <unistd.h>
 #include <utility>
 
 namespace launcher::core {
 namespace {
 
 struct Held {
-    int fd = -1;
+    common::UniqueFd fd; // closing it drops the lock
     int holders = 0;
 };
 
@@ -36,14 +34,10 @@ StoreLock::StoreLock(const std::filesystem::path& storeFile) {
     if (held.holders == 0) {
         std::error_code ec; // the store's folder may not exist before its first open
         std::filesystem::create_directories(folder, ec);
-        int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
+        if (!common::lockExclusively(folder, held.fd).done()) {
             heldLocks().erase(key);
             return;
         }
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-        held.fd = fd;
     }
     ++held.holders;
     key_ = std::move(key);
@@ -71,8 +65,7 @@ void StoreLock::unlock() {
     key_.clear();
     if (it == heldLocks().end() || --it->second.holders > 0)
         return;
-    ::close(it->second.fd); // closing the last descriptor drops the flock
-    heldLocks().erase(it);
+    heldLocks().erase(it); // closing the last descriptor drops the lock
 }
 
 } // namespace launcher::core

@@ -5,7 +5,7 @@
 
 namespace launcher::core {
 
-// An exclusive advisory lock (flock) on the folder holding the settings file, held from
+// An exclusive advisory lock on the folder holding the settings file, held from
 // the store's open to its release, so that two launchers (a window and a command line)
 // never write over each other's records. The store itself is replaced by a rename at
 // every write, so it cannot carry the lock, and the folder needs no extra file. Within

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/file_outcome.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <span>
+
+namespace common {
+
+enum class CopyWay {
+    kernelWhereAllowed, // copy_file_range, falling back to the buffer where the file systems refuse it
+    bufferOnly,
+};
+
+// Copies the regular file `source` (a link counts as what it points to) to `destination`,
+// created or emptied with mode 0644. Only a regular file is read: a pipe would wait for a
+// writer forever and a device such as /dev/zero never ends, and one replaced by anything
+// else between the look and the open is refused as well. The kernel copies pieces of up to
+// `kernelPiece` bytes where it can; otherwise each piece goes through `buffer`. After every
+// piece `copied` is told its size, and once with 0 at the end of the source, before the
+// destination is closed; it answers false to stop the copy there (the destination keeps
+// what was copied).
+// Steps: openSource, notRegular, createDestination, copy, read, write (also a failing close),
+// stopped.
+FileOutcome copyRegularFile(const std::filesystem::path& source, const std::filesystem::path& destination,
+                            std::span<char> buffer, std::size_t kernelPiece,
+                            const std::function<bool(std::size_t)>& copied,
+                            CopyWay way = CopyWay::kernelWhereAllowed);
+
+} // namespace common

@@ -1,0 +1,187 @@
+#include "common/file_copy.h"
+
+#include "common/file_status.h"
+#include "tests/common/core/file_size_limit.h"
+#include "tests/common/core/scratch_folder.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kBuffer = 7;
+constexpr size_t kPiece = 5;
+
+class FileCopy : public ScratchFolder {
+  protected:
+    struct Copy {
+        common::FileOutcome outcome;
+        std::vector<size_t> pieces; // as `copied` was told them
+    };
+    Copy copy(const fs::path& source, const fs::path& destination, common::CopyWay way, size_t stopAfter = 0) {
+        Copy result;
+        result.outcome = common::copyRegularFile(
+            source, destination, buffer_, kPiece, [&](size_t got) {
+                result.pieces.push_back(got);
+                return result.pieces.size() != stopAfter;
+            },
+            way);
+        return result;
+    }
+    // Checks a copy of `bytes` and how its pieces were told.
+    void expectCopied(const Copy& copy, const fs::path& destination, const std::string& bytes, size_t piece) {
+        ASSERT_TRUE(copy.outcome.done()) << copy.outcome.error.message();
+        EXPECT_EQ(contents(destination), bytes);
+        EXPECT_EQ(fs::status(destination).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::others_read);
+        ASSERT_FALSE(copy.pieces.empty());
+        EXPECT_EQ(copy.pieces.back(), 0u); // the end, told once
+        EXPECT_EQ(std::count(copy.pieces.begin(), copy.pieces.end(), 0u), 1);
+        EXPECT_EQ(std::accumulate(copy.pieces.begin(), copy.pieces.end(), size_t(0)), bytes.size());
+        for (size_t got : copy.pieces)
+            EXPECT_LE(got, piece);
+    }
+    char buffer_[kBuffer];
+};
+
+std::string sample(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + 1);
+    return bytes;
+}
+
+TEST_F(FileCopy, CopiesEveryByteInPiecesEitherWay) {
+    const mode_t mask = ::umask(022);
+    for (common::CopyWay way : {common::CopyWay::kernelWhereAllowed, common::CopyWay::bufferOnly})
+        for (size_t size : {size_t(0), size_t(1), kPiece - 1, kPiece, kBuffer + 1, size_t(1000)}) {
+            SCOPED_TRACE(std::to_string(size) +
+                         (way == common::CopyWay::bufferOnly ? " through the buffer" : ""));
+            const fs::path source = write("source", sample(size));
+            fs::remove(folder_ / "copy");
+            const Copy done = copy(source, folder_ / "copy", way);
+            // The kernel copies where it can; where it cannot, the buffer takes over.
+            expectCopied(done, folder_ / "copy", sample(size),
+                         way == common::CopyWay::bufferOnly ? kBuffer : std::max(kPiece, kBuffer));
+        }
+    ::umask(mask);
+}
+
+// The caller may stop between pieces: the copy ends at once and keeps what it had.
+TEST_F(FileCopy, StopsWhereTheCallerSays) {
+    for (common::CopyWay way : {common::CopyWay::kernelWhereAllowed, common::CopyWay::bufferOnly})
+        for (size_t stopAfter : {size_t(1), size_t(2)}) {
+            SCOPED_TRACE(std::to_string(stopAfter) + (way == common::CopyWay::bufferOnly ? " buffered" : ""));
+            const fs::path source = write("source", sample(100));
+            fs::remove(folder_ / "copy");
+            const Copy stopped = copy(source, folder_ / "copy", way, stopAfter);
+            EXPECT_EQ(stopped.outcome.failed, common::FileStep::stopped);
+            ASSERT_EQ(stopped.pieces.size(), stopAfter);
+            size_t told = 0;
+            for (size_t piece : stopped.pieces)
+                told += piece;
+            EXPECT_EQ(contents(folder_ / "copy"), sample(100).substr(0, told));
+        }
+}
+
+TEST_F(FileCopy, ReplacesTheDestinationAndFollowsALinkedSource) {
+    write("source", "short");
+    fs::create_symlink("source", folder_ / "link");
+    write("copy", "a much longer old file");
+    expectCopied(copy(folder_ / "link", folder_ / "copy", common::CopyWay::kernelWhereAllowed),
+                 folder_ / "copy", "short", std::max(kPiece, kBuffer));
+}
+
+TEST_F(FileCopy, FallsBackToTheBufferAcrossFileSystems) {
+    // /dev/shm is a memory file system on every Linux this runs on; the scratch folder is not,
+    // and Linux (since 5.19) has no kernel copy between file systems of different types.
+    const auto here = common::fileIdentity(folder_), there = common::fileIdentity("/dev/shm");
+    ASSERT_TRUE(here && there);
+    ASSERT_NE(here->device, there->device) << "the scratch folder is on /dev/shm's file system";
+    const fs::path source = fs::path("/dev/shm") / ("common-copy-" + std::to_string(::getpid()));
+    std::ofstream(source, std::ios::binary) << sample(1000);
+    const Copy there_to_here = copy(source, folder_ / "copy", common::CopyWay::kernelWhereAllowed);
+    const fs::path back = source.string() + ".back";
+    const Copy here_to_there = copy(folder_ / "copy", back, common::CopyWay::kernelWhereAllowed);
+    const std::string copiedBack = contents(back);
+    fs::remove(source);
+    fs::remove(back);
+    ASSERT_TRUE(there_to_here.outcome.done()) << there_to_here.outcome.error.message();
+    expectCopied(there_to_here, folder_ / "copy", sample(1000), kBuffer);
+    EXPECT_EQ(there_to_here.pieces.front(), kBuffer); // through the buffer
+    ASSERT_TRUE(here_to_there.outcome.done());
+    EXPECT_EQ(copiedBack, sample(1000));
+}
+
+TEST_F(FileCopy, RefusesWhatIsNoRegularFileAndSaysWhereItFailed) {
+    fs::create_directory(folder_ / "folder");
+    ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("none", folder_ / "dangling");
+    write("source", "bytes");
+    struct Case {
+        const char* name;
+        fs::path source, destination;
+        common::FileStep step;
+        std::optional<std::errc> error;
+    };
+    const Case cases[] = {
+        {"missing", folder_ / "none", folder_ / "copy", common::FileStep::openSource,
+         std::errc::no_such_file_or_directory},
+        {"dangling", folder_ / "dangling", folder_ / "copy", common::FileStep::openSource,
+         std::errc::no_such_file_or_directory},
+        {"folder", folder_ / "folder", folder_ / "copy", common::FileStep::notRegular, {}},
+        {"pipe", folder_ / "fifo", folder_ / "copy", common::FileStep::notRegular, {}},
+        {"device", "/dev/zero", folder_ / "copy", common::FileStep::notRegular, {}},
+        {"no destination folder", folder_ / "source", folder_ / "none" / "copy",
+         common::FileStep::createDestination, std::errc::no_such_file_or_directory},
+        {"a folder as destination", folder_ / "source", folder_ / "folder",
+         common::FileStep::createDestination, std::errc::is_a_directory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (common::CopyWay way : {common::CopyWay::kernelWhereAllowed, common::CopyWay::bufferOnly}) {
+            const Copy failed = copy(c.source, c.destination, way);
+            EXPECT_EQ(failed.outcome.failed, c.step);
+            if (c.error)
+                EXPECT_TRUE(failed.outcome.error == *c.error) << failed.outcome.error.message();
+            else
+                EXPECT_FALSE(failed.outcome.error);
+            EXPECT_TRUE(failed.pieces.empty());
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder_ / "copy"));
+}
+
+TEST_F(FileCopy, ASourceWhoseBytesCannotBeReadFailsAtTheRead) {
+    // A regular file by its kind: this process's memory, unmapped at its start.
+    for (common::CopyWay way : {common::CopyWay::kernelWhereAllowed, common::CopyWay::bufferOnly}) {
+        const Copy failed = copy("/proc/self/mem", folder_ / "copy", way);
+        EXPECT_EQ(failed.outcome.failed, common::FileStep::read);
+        EXPECT_TRUE(failed.outcome.error == std::errc::io_error) << failed.outcome.error.message();
+    }
+}
+
+TEST_F(FileCopy, AFullDestinationFailsAtTheWriteOrTheKernelCopy) {
+    const fs::path source = write("source", sample(100));
+    struct Case {
+        common::CopyWay way;
+        common::FileStep step;
+    };
+    for (const Case& c : {Case{common::CopyWay::kernelWhereAllowed, common::FileStep::copy},
+                          Case{common::CopyWay::bufferOnly, common::FileStep::write}}) {
+        Copy failed;
+        {
+            FileSizeLimit limit(20);
+            failed = copy(source, folder_ / "copy", c.way);
+        }
+        EXPECT_EQ(failed.outcome.failed, c.step);
+        EXPECT_TRUE(failed.outcome.error == std::errc::file_too_large) << failed.outcome.error.message();
+    }
+}
+
+} // namespace
