@@ -75,17 +75,17 @@ void Catalogue::showLevel(const std::string& title, CatalogueView& view) {
         return;
     const LevelRow& shown = level(title);
     view.setDirectoryText(lowerBytes(cdDir_ + "/" + catalogueName_ + "/" + shown.directory()));
-    authorFile_ = shown.authorFile();
-    descFile_ = shown.descFile();
-    screenFile_ = shown.screenFile();
-    if (authorFile_.empty())
+    const std::string authorFile = shown.authorFile();
+    const std::string descFile = shown.descFile();
+    (void)shown.screenFile(); // no screen shows it, but a row too short for it is refused all the same
+    if (authorFile.empty())
         view.setAuthorLines({"Anonymous"});
     else
-        view.setAuthorLines(readText(authorFile_));
-    if (descFile_.empty())
+        view.setAuthorLines(readText(authorFile));
+    if (descFile.empty())
         view.setDescriptionLines({"No description available."});
     else
-        view.setDescriptionLines(readText(descFile_));
+        view.setDescriptionLines(readText(descFile));
 }
 
 const LevelRow& Catalogue::level(const std::string& title) const {

@@ -89,12 +89,6 @@ class Catalogue {
 
     // The current folder as the install screen takes it at every showing.
     void setCdDir(std::string dir) { cdDir_ = std::move(dir); }
-    const std::string& cdDir() const { return cdDir_; }
-
-    // The names of the level shown last (ScreenFile is kept, no screen displays it).
-    const std::string& authorFile() const { return authorFile_; }
-    const std::string& descFile() const { return descFile_; }
-    const std::string& screenFile() const { return screenFile_; }
 
     // A few lines of author or description fill their panel: a larger file is refused.
     static constexpr std::uintmax_t kTextLimit = 1024 * 1024;
@@ -109,7 +103,6 @@ class Catalogue {
     std::string catalogueName_;
     bool loaded_ = false;
     std::string cdDir_;
-    std::string authorFile_, descFile_, screenFile_;
 };
 
 // The current folder with one trailing "/" removed (the root "/" gives the empty text).

@@ -19,7 +19,6 @@ class FindDialog : public QDialog {
     // Shows the dialog, or brings it to the front when it is open.
     void showOrRaise();
 
-    QLineEdit* edit() const { return edit_; }
     QPushButton* findButton() const { return find_; }
 
   signals:

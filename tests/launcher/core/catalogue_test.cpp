@@ -91,7 +91,7 @@ TEST_F(CatalogueTest, ShowLevelFillsPanel) {
     EXPECT_EQ(catalogue.findLevel("Nowhere"), nullptr);
     EXPECT_EQ(catalogue.findLevel("Zeta Keep"), &catalogue.levels()[0]);
     catalogue.showLevel("Zeta Keep", view);
-    EXPECT_EQ(catalogue.screenFile(), "zshot");
+    EXPECT_EQ(catalogue.level("Zeta Keep").screenFile(), "zshot");
 }
 
 TEST_F(CatalogueTest, LevelsComeInCatalogueOrder) {

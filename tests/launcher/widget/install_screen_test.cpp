@@ -149,7 +149,7 @@ TEST_F(InstallScreenTest, InstallsTheSelectedLevelWhileAnotherIsShown) {
     EXPECT_EQ(titles(install->installedList()), QStringList{"Gatehouse"});
     EXPECT_TRUE(installed("gv6"));
     EXPECT_FALSE(installed("gv1"));
-    auto store = core::SettingsStore::open();
+    auto store = core::SettingsStore::open(context.places.settingsFile);
     EXPECT_EQ(store.readString("Gatehouse", "LevelFileName"), "gv6");
     EXPECT_EQ(store.readString("Harrow Mill", "LevelFileName"), "");
     EXPECT_TRUE(testsupport::reports().isEmpty()) << testsupport::reports().join("|").toStdString();
