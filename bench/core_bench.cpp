@@ -7,9 +7,9 @@
 //   install CD QUAKE SETTINGS         installs the level "Big" into the Quake folder
 //   locate HOME SETTINGS RUNS         finds Quake in HOME by the known places and by the walk,
 //                                     RUNS times each, and prints the median times
-#include "launcher/core/catalogue.h"
-#include "launcher/core/installer.h"
-#include "launcher/core/locator.h"
+#include "launcher/core/catalogue/catalogue.h"
+#include "launcher/core/install/installer.h"
+#include "launcher/core/quake/locator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,11 +72,11 @@ std::optional<double> timeSearches(const fs::path& home, const fs::path& setting
     for (int i = 0; i < runs; ++i) {
         fs::remove(settings);
         CountingFeedback ui;
-        QuakeSearch search{settings, {home.string()}, ""};
+        quake::QuakeSearch search{settings, {home.string()}, ""};
         if (knownPlaces)
             search.places = UserPlaces{home, home / ".local/share", home / "no-system", "", ""};
         auto start = std::chrono::steady_clock::now();
-        std::string found = searchForQuake("", search, ui);
+        std::string found = quake::searchForQuake("", search, ui);
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (found.empty())
@@ -103,19 +103,19 @@ int main(int argc, char** argv) {
         makeTree(args[1], std::stoi(args[2]), std::stoi(args[3]));
     } else if (command == "walk" && args.size() == 3) {
         CountingFeedback ui;
-        std::string found = searchForQuake("", {args[2], {args[1]}, ""}, ui);
+        std::string found = quake::searchForQuake("", {args[2], {args[1]}, ""}, ui);
         std::fprintf(stderr, "walk: %ld steps, %ld paints, %ld cues%s\n", ui.steps, ui.paints, ui.cues,
                      found.empty() ? "" : " (found Quake)");
     } else if (command == "makelevel" && args.size() == 5) {
         makeLevel(args[1], std::stol(args[2]), std::stoi(args[3]), std::stoi(args[4]));
     } else if (command == "install" && args.size() == 4) {
         CountingFeedback ui;
-        NullCatalogueView view;
-        Catalogue catalogue(args[1]);
+        catalogue::NullCatalogueView view;
+        catalogue::Catalogue catalogue(args[1]);
         catalogue.loadLevels("levels", args[3], view);
         std::string quakeDir = fs::path(args[2]).string() + "/";
-        InstallSetup setup{catalogue, view, ui, quakeDir, {args[3], {}, ""}};
-        if (!install(setup, "Big")) {
+        install::InstallSetup setup{catalogue, view, ui, quakeDir, {args[3], {}, ""}};
+        if (!install::install(setup, "Big")) {
             std::fprintf(stderr, "install: not installed (%s)\n", ui.status.c_str());
             return 1;
         }

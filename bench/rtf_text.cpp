@@ -1,6 +1,6 @@
 // The launcher's rich-text reader as a whole process, for rtf.sh: prints the plain text
 // of an RTF file, one paragraph a line, as UTF-8.
-#include "launcher/core/rtf_reader.h"
+#include "launcher/core/rtf/rtf_reader.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "launcher/app/cd_folder.h"
 
 #include "common/cd_finder.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 
 #include <cstdlib>
 
@@ -15,11 +15,11 @@ constexpr std::string_view kCdFolder = "CdFolder";
 
 fs::path rememberedCdFolder(const fs::path& settingsFile) {
     try {
-        auto store = core::SettingsStore::open(settingsFile);
+        auto store = core::settings::SettingsStore::open(settingsFile);
         fs::path folder = store.readString(kSection, kCdFolder);
         store.release();
         return folder;
-    } catch (const core::SettingsError&) {
+    } catch (const core::settings::SettingsError&) {
         return {}; // an unreadable store is reported by the screens that need it
     }
 }
@@ -54,10 +54,10 @@ bool holdsCd(const fs::path& folder) {
 void enterCdFolder(const fs::path& folder, const fs::path& settingsFile) {
     fs::current_path(folder);
     try {
-        auto store = core::SettingsStore::open(settingsFile);
+        auto store = core::settings::SettingsStore::open(settingsFile);
         store.writeString(kSection, kCdFolder, fs::current_path().string());
         store.release();
-    } catch (const core::SettingsError&) {
+    } catch (const core::settings::SettingsError&) {
         // Not remembering only means searching again next time.
     }
 }

@@ -3,9 +3,9 @@
 #include "common/programs.h"
 #include "launcher/app/cd_folder.h"
 #include "launcher/cli/level_commands.h"
-#include "launcher/core/locator.h"
-#include "launcher/core/quake_setup.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/quake/locator.h"
+#include "launcher/core/quake/quake_setup.h"
+#include "launcher/core/settings/settings.h"
 
 #include <iostream>
 #include <map>
@@ -46,7 +46,8 @@ LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
 bool rememberEngine(const LauncherCommand& command, const core::Places& places) {
     if (!command.engine)
         return true;
-    const std::string why = core::rememberEngineChoice(places.settingsFile, *command.engine, places.user);
+    const std::string why =
+        core::quake::rememberEngineChoice(places.settingsFile, *command.engine, places.user);
     if (!why.empty())
         std::cerr << "grimvale: " << why << "\n";
     return why.empty();
@@ -55,7 +56,7 @@ bool rememberEngine(const LauncherCommand& command, const core::Places& places) 
 bool rememberQuake(const LauncherCommand& command, const core::Places& places) {
     if (command.quakeFolder.empty())
         return true;
-    const std::string why = core::rememberQuakeFolder(places.settingsFile, command.quakeFolder);
+    const std::string why = core::quake::rememberQuakeFolder(places.settingsFile, command.quakeFolder);
     // A level command reports a folder that is no Quake itself, and fails.
     if (why.empty() || command.action != Action::Window)
         return true;

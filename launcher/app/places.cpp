@@ -2,8 +2,8 @@
 
 #include "common/cd_finder.h"
 #include "common/environment.h"
-#include "launcher/core/locator.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/quake/locator.h"
+#include "launcher/core/settings/settings.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -21,9 +21,9 @@ core::Places placesFromEnvironment() {
             settingsHome = user->pw_dir;
     std::error_code ec;
     core::Places places;
-    places.settingsFile = core::SettingsStore::defaultFileFor(environmentText("XDG_CONFIG_HOME"),
-                                                              settingsHome, fs::current_path(ec));
-    places.quakeRoots = core::searchRootsFor(common::environmentValue("GRIMVALE_QUAKE_ROOTS"), home);
+    places.settingsFile = core::settings::SettingsStore::defaultFileFor(environmentText("XDG_CONFIG_HOME"),
+                                                                        settingsHome, fs::current_path(ec));
+    places.quakeRoots = core::quake::searchRootsFor(common::environmentValue("GRIMVALE_QUAKE_ROOTS"), home);
     places.mediaRoots =
         common::mediaRootsFor(common::environmentValue("GRIMVALE_MEDIA_ROOTS"), environmentText("USER"));
     places.user = core::UserPlaces::fromVariables(

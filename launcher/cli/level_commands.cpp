@@ -1,12 +1,12 @@
 #include "launcher/cli/level_commands.h"
 
 #include "launcher/cli/terminal.h"
-#include "launcher/core/catalogue.h"
-#include "launcher/core/engine_watch.h"
-#include "launcher/core/installer.h"
-#include "launcher/core/locator.h"
-#include "launcher/core/settings.h"
-#include "launcher/core/title_match.h"
+#include "launcher/core/catalogue/catalogue.h"
+#include "launcher/core/catalogue/title_match.h"
+#include "launcher/core/install/installer.h"
+#include "launcher/core/quake/engine_watch.h"
+#include "launcher/core/quake/locator.h"
+#include "launcher/core/settings/settings.h"
 
 #include <exception>
 #include <stdexcept>
@@ -20,39 +20,41 @@ using namespace launcher::core;
 namespace {
 
 // The catalogue's lists without a screen: the titles on each side, nothing shown.
-class HeadlessView : public NullCatalogueView {
+class HeadlessView : public catalogue::NullCatalogueView {
   public:
     std::vector<std::string> available, installed;
-    void clearList(ListSide side) override { (side == ListSide::Available ? available : installed).clear(); }
-    void addToList(ListSide side, const std::string& title) override {
-        (side == ListSide::Available ? available : installed).push_back(title);
+    void clearList(catalogue::ListSide side) override {
+        (side == catalogue::ListSide::Available ? available : installed).clear();
+    }
+    void addToList(catalogue::ListSide side, const std::string& title) override {
+        (side == catalogue::ListSide::Available ? available : installed).push_back(title);
     }
 };
 
 struct LoadedCatalogue {
-    Catalogue catalogue;
+    catalogue::Catalogue catalogue;
     HeadlessView view;
     std::vector<std::string> titles; // in catalogue order
 };
 
 // Throws what the catalogue throws; a CD without levels.csv is a failure.
 void load(LoadedCatalogue& loaded, const LevelCommandSetup& setup) {
-    loaded.catalogue.setCdDir(currentCdDir());
+    loaded.catalogue.setCdDir(catalogue::currentCdDir());
     loaded.catalogue.loadLevels("levels", setup.places.settingsFile, loaded.view);
     if (!loaded.catalogue.loaded())
         throw std::runtime_error("no level catalogue (levels.csv) in " + fs::current_path().string());
-    for (const LevelRow& level : loaded.catalogue.levels())
+    for (const catalogue::LevelRow& level : loaded.catalogue.levels())
         loaded.titles.push_back(level.title());
 }
 
-QuakeSearch quakeSearch(const LevelCommandSetup& setup) {
-    return QuakeSearch{setup.places.settingsFile, setup.places.quakeRoots, "", setup.places.user};
+quake::QuakeSearch quakeSearch(const LevelCommandSetup& setup) {
+    return quake::QuakeSearch{setup.places.settingsFile, setup.places.quakeRoots, "", setup.places.user};
 }
 
 // The Quake folder: the one given (id1 with pak0.pak, or quake.exe beside id1), else the
 // locator's search, as the screens search.
 std::string findQuake(LevelCommandSetup& setup, Feedback& ui) {
-    std::string found = findQuakeFolder(setup.quakeDir, {}, quakeSearch(setup), ui);
+    std::string found = quake::findQuakeFolder(setup.quakeDir, {}, quakeSearch(setup), ui);
     if (found.empty())
         throw std::runtime_error("Quake not found; give its folder with --quake DIR");
     return found;
@@ -63,7 +65,7 @@ bool resolveTitles(const LoadedCatalogue& loaded, const std::vector<std::string>
                    std::vector<std::string>& titles, std::ostream& err) {
     bool allKnown = true;
     for (const std::string& name : typed) {
-        TitleMatch match = matchTitle(loaded.titles, name);
+        catalogue::TitleMatch match = catalogue::matchTitle(loaded.titles, name);
         if (match.title) {
             titles.push_back(*match.title);
             continue;
@@ -103,11 +105,11 @@ int changeLevels(LevelCommandSetup& setup, const std::vector<std::string>& typed
             return kCommandFailed;
         TerminalFeedback ui(setup.err, setup.progressOnTerminal);
         std::string quakeDir = findQuake(setup, ui);
-        InstallSetup install{loaded.catalogue, loaded.view, ui, quakeDir, quakeSearch(setup)};
+        install::InstallSetup install{loaded.catalogue, loaded.view, ui, quakeDir, quakeSearch(setup)};
         int status = kCommandDone;
         for (const std::string& title : titles) {
             try {
-                if (installing && !core::install(install, title)) {
+                if (installing && !core::install::install(install, title)) {
                     ui.finish();
                     setup.err << "grimvale: " << titleForTerminal(title) << " not installed: "
                               << (ui.status().empty() ? "failed" : titleForTerminal(ui.status())) << "\n";
@@ -115,7 +117,7 @@ int changeLevels(LevelCommandSetup& setup, const std::vector<std::string>& typed
                     continue;
                 }
                 if (!installing)
-                    core::uninstall(install, title);
+                    core::install::uninstall(install, title);
                 ui.finish();
                 setup.out << (installing ? "installed\t" : "uninstalled\t") << titleForTerminal(title)
                           << "\n";
@@ -135,8 +137,8 @@ int listLevels(LevelCommandSetup& setup) {
     return exitStatusOf(setup, [&] {
         LoadedCatalogue loaded;
         load(loaded, setup);
-        SettingsStore store = SettingsStore::open(setup.places.settingsFile);
-        for (const LevelRow& level : loaded.catalogue.levels()) {
+        settings::SettingsStore store = settings::SettingsStore::open(setup.places.settingsFile);
+        for (const catalogue::LevelRow& level : loaded.catalogue.levels()) {
             const std::string title = level.title();
             const std::string recorded = store.readString(title, "LevelFileName");
             setup.out << titleForTerminal(title) << "\t" << (recorded.empty() ? "available" : "installed")
@@ -162,7 +164,7 @@ int playLevel(LevelCommandSetup& setup, const std::string& typed) {
         std::vector<std::string> titles;
         if (!resolveTitles(loaded, {typed}, titles, setup.err))
             return kCommandFailed;
-        SettingsStore store = SettingsStore::open(setup.places.settingsFile);
+        settings::SettingsStore store = settings::SettingsStore::open(setup.places.settingsFile);
         const std::string map = store.readString(titles.front(), "LevelFileName");
         store.release();
         if (map.empty()) {
@@ -174,27 +176,27 @@ int playLevel(LevelCommandSetup& setup, const std::string& typed) {
         std::string currentQuakeDir;
         // The engine chosen for this Quake (--engine, else one found) and where it reads
         // the game folder, as the run screen starts it.
-        LevelStart start{quakeSearch(setup), currentQuakeDir, setup.quakeDir, titles.front(), {},
-                         setup.start};
-        LevelStartResult result = startLevel(start, ui);
+        quake::LevelStart start{quakeSearch(setup), currentQuakeDir, setup.quakeDir, titles.front(), {},
+                                setup.start};
+        quake::LevelStartResult result = quake::startLevel(start, ui);
         ui.finish();
         switch (result.outcome) {
-        case LevelStartOutcome::noQuake:
+        case quake::LevelStartOutcome::noQuake:
             throw std::runtime_error("Quake not found; give its folder with --quake DIR");
-        case LevelStartOutcome::noEngine:
-        case LevelStartOutcome::shareware:
+        case quake::LevelStartOutcome::noEngine:
+        case quake::LevelStartOutcome::shareware:
             setup.err << "grimvale: cannot start Quake in " << result.quakeDir << ": "
-                      << engineStatus(result.setup)
+                      << quake::engineStatus(result.setup)
                       << (result.setup ? "" : " (install one, or name it with --engine PATH)") << "\n";
             return kCommandFailed;
-        case LevelStartOutcome::notStarted:
+        case quake::LevelStartOutcome::notStarted:
             setup.err << "grimvale: cannot start " << result.request.program.string() << ": "
                       << result.started.error << "\n";
             return kCommandFailed;
-        case LevelStartOutcome::started:
+        case quake::LevelStartOutcome::started:
             break;
         }
-        const EngineVerdict verdict = EngineWatch(std::move(result.started.program)).wait();
+        const quake::EngineVerdict verdict = quake::EngineWatch(std::move(result.started.program)).wait();
         if (verdict.failed) {
             setup.err << "grimvale: " << result.setup->engine.name << " ended at once: " << verdict.errorLine
                       << "\n";

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "launcher/core/level_start.h"
 #include "launcher/core/places.h"
+#include "launcher/core/quake/level_start.h"
 
 #include <ostream>
 #include <string>
@@ -20,7 +20,7 @@ struct LevelCommandSetup {
     std::ostream& out;
     std::ostream& err;
     bool progressOnTerminal = false; // one updating line on `err`
-    core::ProgramStart start = common::startWatched;
+    core::quake::ProgramStart start = common::startWatched;
 };
 
 // One line a level: title, "installed" or "available", map name (tab-separated).

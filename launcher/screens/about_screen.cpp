@@ -1,7 +1,7 @@
 #include "launcher/screens/about_screen.h"
 
 #include "common/cp1252.h"
-#include "launcher/core/tips.h"
+#include "launcher/core/documents/tips.h"
 #include "launcher/screens/error_report.h"
 #include "launcher/screens/footer_buttons.h"
 #include "launcher/screens/image_button.h"
@@ -117,7 +117,7 @@ void AboutScreen::showEvent(QShowEvent* event) {
 }
 
 void AboutScreen::onShow() {
-    core::randomizeFromClock();
+    core::documents::randomizeFromClock();
     nextTip();
     contact_->setText(contactBlock());
     credits_->setText(creditsBlock());
@@ -127,8 +127,8 @@ void AboutScreen::onShow() {
 }
 
 void AboutScreen::nextTip() {
-    const double r = core::randomFraction();
-    tip_->setText(common::fromCp1252(core::chooseTip(r)));
+    const double r = core::documents::randomFraction();
+    tip_->setText(common::fromCp1252(core::documents::chooseTip(r)));
 }
 
 bool AboutScreen::eventFilter(QObject* watched, QEvent* event) {

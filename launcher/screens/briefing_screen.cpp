@@ -2,8 +2,8 @@
 
 #include "common/cdpath.h"
 #include "common/cp1252.h"
-#include "launcher/core/briefing.h"
-#include "launcher/core/document.h"
+#include "launcher/core/documents/briefing.h"
+#include "launcher/core/documents/document.h"
 #include "launcher/screens/error_report.h"
 #include "launcher/screens/label.h"
 
@@ -13,7 +13,7 @@
 
 namespace launcher::screens {
 
-namespace briefing = core::briefing;
+namespace briefing = core::documents::briefing;
 
 namespace {
 
@@ -68,7 +68,8 @@ void BriefingScreen::onShow() {
     lines_.clear();
     shownFrame_ = QImage();
     box_->update();
-    const std::string text = core::readDataFile(common::resolveCdPath(kBriefingFile), kBriefingFile);
+    const std::string text =
+        core::documents::readDataFile(common::resolveCdPath(kBriefingFile), kBriefingFile);
     lines_ = briefing::scrollLines(text);
     scrollOffset_ = 0;
     step();

@@ -1,7 +1,7 @@
 #include "launcher/screens/install_screen.h"
 
 #include "common/cp1252.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 #include "launcher/screens/error_report.h"
 #include "launcher/screens/footer_buttons.h"
 #include "launcher/screens/image_button.h"
@@ -22,14 +22,14 @@
 namespace launcher::screens {
 
 // The lists and the details panel as the catalogue fills them.
-class InstallDetails : public core::CatalogueView {
+class InstallDetails : public core::catalogue::CatalogueView {
   public:
     explicit InstallDetails(InstallScreen& screen) : s_(screen) {}
-    void clearList(core::ListSide side) override { s_.listOf(side)->clear(); }
-    void addToList(core::ListSide side, const std::string& title) override {
+    void clearList(core::catalogue::ListSide side) override { s_.listOf(side)->clear(); }
+    void addToList(core::catalogue::ListSide side, const std::string& title) override {
         s_.listOf(side)->addTitle(title);
     }
-    std::optional<std::string> selectFirst(core::ListSide side) override {
+    std::optional<std::string> selectFirst(core::catalogue::ListSide side) override {
         LevelListBox* list = s_.listOf(side);
         if (list->count() == 0)
             return std::nullopt;
@@ -188,20 +188,20 @@ void InstallScreen::showEvent(QShowEvent* event) {
 void InstallScreen::onShow() {
     helpButton_->showNormalFace();
     backButton_->showNormalFace();
-    context().levels.setCdDir(core::currentCdDir());
+    context().levels.setCdDir(core::catalogue::currentCdDir());
     // Another launcher (a level command) may have changed the store since the lists were
     // filled, also while this screen was open. Lists that already show the store are left
     // as they are, the entry the user was on included.
     const auto& settingsFile = context().places.settingsFile;
-    const core::Catalogue::Sides sides = context().levels.levelSides(settingsFile);
+    const core::catalogue::Catalogue::Sides sides = context().levels.levelSides(settingsFile);
     if (!holds(availableList_, sides.available) || !holds(installedList_, sides.installed))
         context().levels.resortLevels(settingsFile, *details_);
     for (size_t i = 0; i < arrowButtons_.size(); ++i)
         arrowButtons_[i]->setPicture(arrowStrips_[i]);
 }
 
-LevelListBox* InstallScreen::listOf(core::ListSide side) const {
-    return side == core::ListSide::Available ? availableList_ : installedList_;
+LevelListBox* InstallScreen::listOf(core::catalogue::ListSide side) const {
+    return side == core::catalogue::ListSide::Available ? availableList_ : installedList_;
 }
 
 void InstallScreen::showLevelOf(LevelListBox* list) {
@@ -210,21 +210,21 @@ void InstallScreen::showLevelOf(LevelListBox* list) {
         context().levels.showLevel(list->titleAt(list->row(current)), *details_);
 }
 
-core::InstallSetup InstallScreen::setup() {
+core::install::InstallSetup InstallScreen::setup() {
     const core::Places& places = context().places;
-    return core::InstallSetup{context().levels,
-                              *details_,
-                              *feedback_,
-                              context().quakeDir,
-                              {places.settingsFile, places.quakeRoots, "", places.user},
-                              freeSpace};
+    return core::install::InstallSetup{context().levels,
+                                       *details_,
+                                       *feedback_,
+                                       context().quakeDir,
+                                       {places.settingsFile, places.quakeRoots, "", places.user},
+                                       freeSpace};
 }
 
 bool InstallScreen::obtainQuakeDir() {
     std::string& quakeDir = context().quakeDir;
     if (quakeDir.empty()) {
         auto s = setup();
-        quakeDir = core::searchForQuake(quakeDir, s.search, *feedback_);
+        quakeDir = core::quake::searchForQuake(quakeDir, s.search, *feedback_);
     }
     return !quakeDir.empty();
 }
@@ -233,9 +233,9 @@ bool InstallScreen::moveToInstalled(const std::string& title) {
     installedList_->addTitle(title);
     try {
         auto s = setup();
-        if (core::install(s, title))
+        if (core::install::install(s, title))
             return true;
-    } catch (const core::IncompleteCopyError&) {
+    } catch (const core::install::IncompleteCopyError&) {
         // The level stays available like any failed install; the error is shown after that.
         incompleteCopy_ = std::current_exception();
     }
@@ -284,7 +284,7 @@ bool InstallScreen::moveToAvailable(int row) {
     const std::string title = installedList_->titleAt(row);
     availableList_->addTitle(title);
     auto s = setup();
-    if (!core::uninstall(s, title)) {
+    if (!core::install::uninstall(s, title)) {
         // Stopped: the level stays installed.
         if (auto added = availableList_->findTitle(title))
             delete availableList_->takeItem(*added);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "launcher/core/catalogue.h"
-#include "launcher/core/installer.h"
+#include "launcher/core/catalogue/catalogue.h"
+#include "launcher/core/install/installer.h"
 #include "launcher/screens/screen.h"
 #include "launcher/screens/status_feedback.h"
 
@@ -37,7 +37,7 @@ class InstallScreen : public Screen {
     void uninstallAll();
 
     // Tests replace the free-space query of the installer.
-    std::function<std::optional<uint64_t>(const std::string&)> freeSpace = core::freeBytes;
+    std::function<std::optional<uint64_t>(const std::string&)> freeSpace = core::install::freeBytes;
 
     // In the order of the operations above.
     enum Arrow { InstallSelected, InstallAll, UninstallSelected, UninstallAll };
@@ -66,9 +66,9 @@ class InstallScreen : public Screen {
     bool moveToAvailable(int row);
     // An incomplete copy is reported once the lists show the level as available.
     void reportIncompleteCopy();
-    core::InstallSetup setup();
+    core::install::InstallSetup setup();
 
-    LevelListBox* listOf(core::ListSide side) const;
+    LevelListBox* listOf(core::catalogue::ListSide side) const;
 
     LevelListBox* availableList_ = nullptr;
     LevelListBox* installedList_ = nullptr;
@@ -82,7 +82,7 @@ class InstallScreen : public Screen {
     QProgressBar* activityBar_ = nullptr;
 
     std::unique_ptr<StatusFeedback> feedback_;
-    std::unique_ptr<core::CatalogueView> details_;
+    std::unique_ptr<core::catalogue::CatalogueView> details_;
     std::array<QPixmap, 4> arrowStrips_;
     std::exception_ptr incompleteCopy_;
 };

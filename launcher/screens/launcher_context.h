@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launcher/core/catalogue.h"
+#include "launcher/core/catalogue/catalogue.h"
 #include "launcher/core/places.h"
 #include "launcher/screens/cues.h"
 #include "launcher/screens/picture.h"
@@ -34,7 +34,7 @@ class LauncherContext {
     // The version the main screen recorded when it was made.
     std::string versionText;
     // The level catalogue: the install screen loads it, the run screen lists what is installed.
-    core::Catalogue levels;
+    core::catalogue::Catalogue levels;
 
     // The screen the others show over; null until the main screen exists.
     QWidget* mainScreen() const { return mainScreen_; }

@@ -1,6 +1,6 @@
 #include "launcher/screens/main_screen.h"
 
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 #include "launcher/platform/single_instance.h"
 #include "launcher/screens/error_report.h"
 #include "launcher/screens/image_button.h"
@@ -67,7 +67,7 @@ void MainScreen::onCreate(platform::SingleInstance* guard) {
                   std::string("images\\fbn") + kButtons[i].word + ".bmp");
     context().quakeDir.clear();
     context().versionText = "Demo 1.0";
-    auto store = core::SettingsStore::open(context().places.settingsFile);
+    auto store = core::settings::SettingsStore::open(context().places.settingsFile);
     store.writeString("Main", "Version", context().versionText);
     store.release();
 }

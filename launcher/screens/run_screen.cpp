@@ -1,11 +1,11 @@
 #include "launcher/screens/run_screen.h"
 
 #include "common/cp1252.h"
-#include "launcher/core/catalogue.h"
-#include "launcher/core/engine_watch.h"
-#include "launcher/core/level_start.h"
-#include "launcher/core/quake_setup.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/catalogue/catalogue.h"
+#include "launcher/core/quake/engine_watch.h"
+#include "launcher/core/quake/level_start.h"
+#include "launcher/core/quake/quake_setup.h"
+#include "launcher/core/settings/settings.h"
 #include "launcher/screens/error_report.h"
 #include "launcher/screens/footer_buttons.h"
 #include "launcher/screens/image_button.h"
@@ -110,8 +110,8 @@ void RunScreen::showEvent(QShowEvent* event) {
 // The list is rebuilt at every showing, so it follows every install and uninstall.
 void RunScreen::onShow() {
     levelList_->clear();
-    auto store = core::SettingsStore::open(context().places.settingsFile);
-    for (const core::LevelRow& level : context().levels.levels()) {
+    auto store = core::settings::SettingsStore::open(context().places.settingsFile);
+    for (const core::catalogue::LevelRow& level : context().levels.levels()) {
         const std::string title = level.title();
         if (!store.readString(title, "LevelFileName").empty())
             levelList_->addTitle(title);
@@ -137,8 +137,8 @@ void RunScreen::runSelected() {
 // "Ready — quakespasm": the engine that will start, or why none will.
 void RunScreen::showEngine(const std::string& quakeDir) {
     const core::Places& places = context().places;
-    auto setup = core::resolveQuakeSetup(quakeDir, places.settingsFile, places.user);
-    feedback_->setStatus("Ready \x97 " + core::engineStatus(setup)); // an em dash in Windows-1252
+    auto setup = core::quake::resolveQuakeSetup(quakeDir, places.settingsFile, places.user);
+    feedback_->setStatus("Ready \x97 " + core::quake::engineStatus(setup)); // an em dash in Windows-1252
 }
 
 // Before this run has found Quake, an engine the user chose (GRIMVALE_ENGINE, --engine) is
@@ -146,10 +146,10 @@ void RunScreen::showEngine(const std::string& quakeDir) {
 void RunScreen::showChosenEngine() {
     const core::Places& places = context().places;
     const std::string choice =
-        core::userEngineChoice(places.user, core::storedEngineChoice(places.settingsFile));
+        core::quake::userEngineChoice(places.user, core::quake::storedEngineChoice(places.settingsFile));
     if (choice.empty())
         return;
-    if (std::optional<core::Engine> engine = core::engineFromChoice(choice, places.user))
+    if (std::optional<core::quake::Engine> engine = core::quake::engineFromChoice(choice, places.user))
         feedback_->setStatus("Ready \x97 " + engine->name);
 }
 
@@ -158,31 +158,31 @@ void RunScreen::runQuake(const std::string& title, const std::vector<std::string
     engineTimer_->stop();
     status_->setToolTip({});
     const core::Places& places = context().places;
-    core::LevelStart start{{places.settingsFile, places.quakeRoots, "Ready", places.user},
-                           context().quakeDir,
-                           {},
-                           title,
-                           extraArguments,
-                           startInWorkingFolder};
-    core::LevelStartResult result = [&] {
+    core::quake::LevelStart start{{places.settingsFile, places.quakeRoots, "Ready", places.user},
+                                  context().quakeDir,
+                                  {},
+                                  title,
+                                  extraArguments,
+                                  startInWorkingFolder};
+    core::quake::LevelStartResult result = [&] {
         StatusFeedback::Work work(*feedback_); // the walk for Quake may be stopped
-        return core::startLevel(start, *feedback_);
+        return core::quake::startLevel(start, *feedback_);
     }();
     switch (result.outcome) {
-    case core::LevelStartOutcome::noQuake:
-    case core::LevelStartOutcome::shareware: // the status line says why
+    case core::quake::LevelStartOutcome::noQuake:
+    case core::quake::LevelStartOutcome::shareware: // the status line says why
         return;
-    case core::LevelStartOutcome::noEngine:
+    case core::quake::LevelStartOutcome::noEngine:
         throw std::runtime_error("No Quake engine found for " + result.quakeDir +
                                  ": install quakespasm, ironwail, vkQuake, FTE or DarkPlaces, or name one "
                                  "with grimvale --engine PATH");
-    case core::LevelStartOutcome::notStarted:
+    case core::quake::LevelStartOutcome::notStarted:
         throw std::runtime_error("Cannot start " + result.request.program.string() + ": " +
                                  result.started.error);
-    case core::LevelStartOutcome::started:
+    case core::quake::LevelStartOutcome::started:
         break;
     }
-    engineWatch_ = std::make_unique<core::EngineWatch>(std::move(result.started.program));
+    engineWatch_ = std::make_unique<core::quake::EngineWatch>(std::move(result.started.program));
     engineTimer_->start();
 }
 
@@ -191,7 +191,7 @@ void RunScreen::runQuake(const std::string& title, const std::vector<std::string
 void RunScreen::checkEngine() {
     if (!engineWatch_)
         return;
-    std::optional<core::EngineVerdict> verdict = engineWatch_->check();
+    std::optional<core::quake::EngineVerdict> verdict = engineWatch_->check();
     if (!verdict)
         return;
     engineTimer_->stop();

@@ -11,7 +11,7 @@ class QLabel;
 class QProgressBar;
 class QTimer;
 
-namespace launcher::core {
+namespace launcher::core::quake {
 class EngineWatch;
 }
 
@@ -57,7 +57,7 @@ class RunScreen : public Screen {
     QLabel* status_ = nullptr;
     QProgressBar* activityBar_ = nullptr;
     std::unique_ptr<StatusFeedback> feedback_;
-    std::unique_ptr<core::EngineWatch> engineWatch_;
+    std::unique_ptr<core::quake::EngineWatch> engineWatch_;
     QTimer* engineTimer_ = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "launcher/screens/splash_screen.h"
 
 #include "common/cp1252.h"
-#include "launcher/core/tips.h"
+#include "launcher/core/documents/tips.h"
 #include "launcher/screens/error_report.h"
 #include "launcher/screens/label.h"
 
@@ -39,9 +39,9 @@ void SplashScreen::onShow() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         hourglass_ = true;
     }
-    core::randomizeFromClock();
-    double r = core::randomFraction();
-    tip_->setText(common::fromCp1252(core::chooseTip(r)));
+    core::documents::randomizeFromClock();
+    double r = core::documents::randomFraction();
+    tip_->setText(common::fromCp1252(core::documents::chooseTip(r)));
 }
 
 void SplashScreen::hideEvent(QHideEvent* event) {

@@ -1,8 +1,8 @@
 #include "launcher/screens/viewer_screen.h"
 
 #include "common/cdpath.h"
-#include "launcher/core/document.h"
-#include "launcher/core/find.h"
+#include "launcher/core/documents/document.h"
+#include "launcher/core/documents/find.h"
 #include "launcher/screens/error_report.h"
 #include "launcher/screens/find_dialog.h"
 #include "launcher/screens/footer_buttons.h"
@@ -110,8 +110,8 @@ void ViewerScreen::loadInto(std::string_view dataName) {
         text_->clear();
         return;
     }
-    const std::string bytes = core::readDataFile(file, dataName);
-    core::loadDocument(bytes, *text_->document());
+    const std::string bytes = core::documents::readDataFile(file, dataName);
+    core::documents::loadDocument(bytes, *text_->document());
     text_->moveCursor(QTextCursor::Start);
 }
 
@@ -148,7 +148,7 @@ void ViewerScreen::findNext() {
     const QString needle = findDialog_->findText();
     const QString text = text_->document()->toPlainText();
     QTextCursor cursor = text_->textCursor();
-    if (auto at = core::findForward(text, needle, cursor.selectionEnd())) {
+    if (auto at = core::documents::findForward(text, needle, cursor.selectionEnd())) {
         cursor.setPosition(static_cast<int>(*at));
         cursor.setPosition(static_cast<int>(*at + needle.size()), QTextCursor::KeepAnchor);
         text_->setTextCursor(cursor);

@@ -1,7 +1,7 @@
 #include "launcher/cli/level_commands.h"
 
 #include "launcher/cli/terminal.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 #include "tests/launcher/core/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 namespace launcher::cli {
 namespace {
 
-using core::SettingsStore;
+using core::settings::SettingsStore;
 
 namespace fs = std::filesystem;
 using core::testing::TempDir;

@@ -1,10 +1,10 @@
-#include "launcher/core/briefing.h"
+#include "launcher/core/documents/briefing.h"
 
 #include "common/text.h"
 
 #include <gtest/gtest.h>
 
-namespace b = launcher::core::briefing;
+namespace b = launcher::core::documents::briefing;
 
 namespace {
 

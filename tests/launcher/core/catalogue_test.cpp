@@ -1,7 +1,7 @@
-#include "launcher/core/catalogue.h"
+#include "launcher/core/catalogue/catalogue.h"
 
 #include "fixtures.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ class CatalogueTest : public ::testing::Test {
         writeFile(cd / "levels" / "desc" / "mauth.txt", "Mo");
     }
     void markInstalled(const std::string& title, const std::string& levelName) {
-        SettingsStore store = SettingsStore::open(settings);
+        settings::SettingsStore store = settings::SettingsStore::open(settings);
         store.writeString(title, "LevelFileName", levelName);
         store.release();
     }
@@ -39,12 +39,12 @@ class CatalogueTest : public ::testing::Test {
 TEST_F(CatalogueTest, SortsTitlesByStoreAndShowsFirstAvailable) {
     markInstalled("Mid Hall", "mid1");
     markInstalled("alpha Gate", ""); // an empty map name is not installed
-    Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(cd);
     catalogue.loadLevels("levels", settings, view);
     EXPECT_TRUE(catalogue.loaded());
     EXPECT_EQ(catalogue.catalogueName(), "levels");
-    EXPECT_EQ(view.lists[ListSide::Available], (Titles{"alpha Gate", "Zeta Keep", "Zeta Keep"}));
-    EXPECT_EQ(view.lists[ListSide::Installed], (Titles{"Mid Hall"}));
+    EXPECT_EQ(view.lists[catalogue::ListSide::Available], (Titles{"alpha Gate", "Zeta Keep", "Zeta Keep"}));
+    EXPECT_EQ(view.lists[catalogue::ListSide::Installed], (Titles{"Mid Hall"}));
     // Before the screen was ever shown CdDir is empty.
     EXPECT_EQ(view.directory, "/levels/alpha");
     EXPECT_EQ(view.author, Titles{"Anonymous"});
@@ -55,11 +55,11 @@ TEST_F(CatalogueTest, SortsTitlesByStoreAndShowsFirstAvailable) {
 TEST_F(CatalogueTest, EveryLevelInstalledShowsFirstInstalled) {
     for (auto t : {"Zeta Keep", "alpha Gate", "Mid Hall"})
         markInstalled(t, "m");
-    Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(cd);
     catalogue.loadLevels("levels", settings, view);
-    EXPECT_TRUE(view.lists[ListSide::Available].empty());
-    EXPECT_EQ(view.lists[ListSide::Installed].size(), 4u);
-    EXPECT_EQ(view.current[ListSide::Installed], 0u);
+    EXPECT_TRUE(view.lists[catalogue::ListSide::Available].empty());
+    EXPECT_EQ(view.lists[catalogue::ListSide::Installed].size(), 4u);
+    EXPECT_EQ(view.current[catalogue::ListSide::Installed], 0u);
     EXPECT_EQ(view.directory, "/levels/alpha");
 }
 
@@ -70,7 +70,7 @@ TEST_F(CatalogueTest, ShowLevelFillsPanel) {
         Titles author, description;
         const char* levelName;
     };
-    Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(cd);
     catalogue.loadLevels("levels", settings, view);
     for (const auto& c :
          {Case{"Zeta Keep",
@@ -95,11 +95,11 @@ TEST_F(CatalogueTest, ShowLevelFillsPanel) {
 }
 
 TEST_F(CatalogueTest, LevelsComeInCatalogueOrder) {
-    Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(cd);
     EXPECT_TRUE(catalogue.levels().empty());
     catalogue.loadLevels("levels", settings, view);
     Titles titles, maps;
-    for (const LevelRow& level : catalogue.levels()) {
+    for (const catalogue::LevelRow& level : catalogue.levels()) {
         titles.push_back(level.title());
         maps.push_back(level.levelName());
     }
@@ -110,22 +110,22 @@ TEST_F(CatalogueTest, LevelsComeInCatalogueOrder) {
 // A row too short for a field loads and lists; showing that level is the error.
 TEST_F(CatalogueTest, ARowTooShortForAFieldFailsWhenShown) {
     writeFile(cd / "levels.csv", "Title,Directory,AuthorFile\r\nFull,f,\r\nShort,s\r\n");
-    Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(cd);
     catalogue.loadLevels("levels", settings, view);
-    EXPECT_EQ(view.lists[ListSide::Available], (Titles{"Full", "Short"}));
+    EXPECT_EQ(view.lists[catalogue::ListSide::Available], (Titles{"Full", "Short"}));
     EXPECT_EQ(view.directory, "/levels/f");
-    EXPECT_THROW(catalogue.showLevel("Short", view), CsvError);
+    EXPECT_THROW(catalogue.showLevel("Short", view), catalogue::CsvError);
     EXPECT_EQ(view.directory, "/levels/s"); // read before the missing field
     EXPECT_NO_THROW(catalogue.showLevel("Full", view));
 }
 
 TEST_F(CatalogueTest, MissingTextIsAnErrorNamingTheFile) {
     writeFile(cd / "levels.csv", "Title,Directory,AuthorFile,DescFile\r\nA,a,,gone\r\n");
-    Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(cd);
     try {
         catalogue.loadLevels("levels", settings, view);
         FAIL() << "no error";
-    } catch (const CatalogueError& e) {
+    } catch (const catalogue::CatalogueError& e) {
         EXPECT_NE(std::string(e.what()).find("gone.txt"), std::string::npos) << e.what();
     }
     EXPECT_EQ(view.author, Titles{"Anonymous"}); // filled before the failing text
@@ -142,11 +142,11 @@ TEST_F(CatalogueTest, TextsOffTheCdAreRefused) {
         writeFile(cd / "levels.csv",
                   std::string("Title,Directory,AuthorFile,DescFile\r\nA,a,,\"") + name + "\"\r\n");
         RecordingView panel;
-        Catalogue catalogue(cd);
+        catalogue::Catalogue catalogue(cd);
         try {
             catalogue.loadLevels("levels", settings, panel);
             ADD_FAILURE() << "no error";
-        } catch (const CatalogueError& e) {
+        } catch (const catalogue::CatalogueError& e) {
             EXPECT_NE(std::string(e.what()).find("not on the CD"), std::string::npos) << e.what();
         }
         EXPECT_TRUE(panel.description.empty());
@@ -154,10 +154,10 @@ TEST_F(CatalogueTest, TextsOffTheCdAreRefused) {
 }
 
 TEST_F(CatalogueTest, MissingCatalogueLoadsNothingAndLoadsOnce) {
-    Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(cd);
     catalogue.loadLevels("nothere", settings, view);
     EXPECT_FALSE(catalogue.loaded());
-    EXPECT_TRUE(view.lists[ListSide::Available].empty());
+    EXPECT_TRUE(view.lists[catalogue::ListSide::Available].empty());
     catalogue.showLevel("Zeta Keep", view); // nothing loaded: nothing shown
     EXPECT_TRUE(view.directory.empty());
 
@@ -176,9 +176,9 @@ TEST(CatalogueCdDir, DropsOneTrailingSlash) {
     TempDir dir;
     auto before = fs::current_path();
     fs::current_path(dir.path());
-    EXPECT_EQ(currentCdDir(), dir.path().string());
+    EXPECT_EQ(catalogue::currentCdDir(), dir.path().string());
     fs::current_path("/");
-    EXPECT_EQ(currentCdDir(), "");
+    EXPECT_EQ(catalogue::currentCdDir(), "");
     fs::current_path(before);
 }
 

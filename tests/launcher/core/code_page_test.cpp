@@ -1,9 +1,9 @@
-#include "launcher/core/code_page.h"
+#include "launcher/core/rtf/code_page.h"
 
 #include <gtest/gtest.h>
 
-using launcher::core::CodepageDecoders;
-using launcher::core::codepageForCharset;
+using launcher::core::rtf::CodepageDecoders;
+using launcher::core::rtf::codepageForCharset;
 
 namespace {
 
@@ -22,7 +22,7 @@ const DecodeCase kCases[] = {
     {"shift-jis lead byte cut off", 932, "a\x82", u"a\ufffd"},
     {"shift-jis invalid pair goes on after it", 932, "\x82\x20z", u"\ufffd z"},
     {"unknown code page reads as 1252", 98765, "\xe9", u"\u00e9"},
-    {"symbol font bullet", launcher::core::kSymbolCodepage, "\xb7x", u"\u2022x"},
+    {"symbol font bullet", launcher::core::rtf::kSymbolCodepage, "\xb7x", u"\u2022x"},
     {"empty", 1251, "", u""},
 };
 
@@ -44,7 +44,7 @@ TEST(Codepage, CharsetsThatMeanTheDocumentsOwn) {
     EXPECT_EQ(codepageForCharset(1, 1252), 1252);
     EXPECT_EQ(codepageForCharset(204, 1252), 1251);
     EXPECT_EQ(codepageForCharset(128, 1252), 932);
-    EXPECT_EQ(codepageForCharset(2, 1252), launcher::core::kSymbolCodepage);
+    EXPECT_EQ(codepageForCharset(2, 1252), launcher::core::rtf::kSymbolCodepage);
 }
 
 TEST(Codepage, ADecoderServesManyCallsAndCodePages) {

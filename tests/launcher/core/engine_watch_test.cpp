@@ -1,4 +1,4 @@
-#include "launcher/core/engine_watch.h"
+#include "launcher/core/quake/engine_watch.h"
 
 #include "tests/launcher/core/fixtures.h"
 
@@ -35,7 +35,7 @@ TEST(EngineErrorLine, IsTheLastLineThatSaysSomethingAsATerminalShowsIt) {
         {std::string(500, 'x') + "\n", 1, std::string(197, 'x') + "..."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(engineErrorLine(c.output, c.status), c.expected) << c.output;
+        EXPECT_EQ(quake::engineErrorLine(c.output, c.status), c.expected) << c.output;
 }
 
 // A stand-in engine (a shell script) started as the launcher starts one, watched to the end.
@@ -72,7 +72,7 @@ TEST_F(EngineWatchTest, TellsAnEarlyFailureFromAGoodStart) {
     for (const Case& c : cases) {
         common::WatchedStart started = start(c.body);
         ASSERT_TRUE(started.program) << started.error;
-        const EngineVerdict verdict = EngineWatch(std::move(started.program)).wait();
+        const quake::EngineVerdict verdict = quake::EngineWatch(std::move(started.program)).wait();
         EXPECT_EQ(verdict.failed, c.failed) << c.body;
         EXPECT_EQ(verdict.errorLine, c.errorLine) << c.body;
     }
@@ -86,7 +86,7 @@ TEST_F(EngineWatchTest, AnEngineRunningPastTheWatchIsLetGo) {
         "set -e\necho $$ > pid.tmp; mv pid.tmp pid\necho 'Playing'\nwhile [ ! -e go ]; do sleep 0.1; done\n"
         "head -c 3000000 /dev/zero | tr '\\0' x\ntouch printed\nexec sleep 60\n");
     ASSERT_TRUE(started.program) << started.error;
-    auto watch = std::make_unique<EngineWatch>(std::move(started.program));
+    auto watch = std::make_unique<quake::EngineWatch>(std::move(started.program));
     const pid_t engine = enginePid();
     EXPECT_FALSE(watch->check()) << "a verdict before the watch ended";
     EXPECT_FALSE(watch->wait().failed);

@@ -1,11 +1,11 @@
 // Every file the core reads whole is refused past its size limit, and a pipe in its place is
 // an error, never a wait.
 #include "fixtures.h"
-#include "launcher/core/catalogue.h"
-#include "launcher/core/csv_table.h"
-#include "launcher/core/document.h"
-#include "launcher/core/settings.h"
-#include "launcher/core/tips.h"
+#include "launcher/core/catalogue/catalogue.h"
+#include "launcher/core/catalogue/csv_table.h"
+#include "launcher/core/documents/document.h"
+#include "launcher/core/documents/tips.h"
+#include "launcher/core/settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +27,20 @@ struct Reader {
 };
 
 const Reader kReaders[] = {
-    {"settings", "Grimvale.ini", SettingsStore::kFileLimit, "16 MiB",
-     [](const fs::path& folder) { SettingsStore::open(folder / "Grimvale.ini"); }},
-    {"level table", "levels.csv", CsvTable::kFileLimit, "4 MiB",
-     [](const fs::path& folder) { CsvTable().open(folder / "levels.csv"); }},
-    {"author text", "levels/desc/auth.txt", Catalogue::kTextLimit, "1 MiB",
+    {"settings", "Grimvale.ini", settings::SettingsStore::kFileLimit, "16 MiB",
+     [](const fs::path& folder) { settings::SettingsStore::open(folder / "Grimvale.ini"); }},
+    {"level table", "levels.csv", catalogue::CsvTable::kFileLimit, "4 MiB",
+     [](const fs::path& folder) { catalogue::CsvTable().open(folder / "levels.csv"); }},
+    {"author text", "levels/desc/auth.txt", catalogue::Catalogue::kTextLimit, "1 MiB",
      [](const fs::path& folder) {
          writeFile(folder / "levels.csv", "Title,Directory,AuthorFile\r\nA,a,auth\r\n");
          RecordingView view;
-         Catalogue(folder).loadLevels("levels", folder / "Grimvale.ini", view);
+         catalogue::Catalogue(folder).loadLevels("levels", folder / "Grimvale.ini", view);
      }},
-    {"document", "help.rtf", kDocumentLimit, "16 MiB",
-     [](const fs::path& folder) { readDataFile(folder / "help.rtf", "help.rtf"); }},
-    {"tips", "tips.txt", kTipsFileLimit, "1 MiB",
-     [](const fs::path& folder) { chooseTip(0.5, folder / "tips.txt"); }},
+    {"document", "help.rtf", documents::kDocumentLimit, "16 MiB",
+     [](const fs::path& folder) { documents::readDataFile(folder / "help.rtf", "help.rtf"); }},
+    {"tips", "tips.txt", documents::kTipsFileLimit, "1 MiB",
+     [](const fs::path& folder) { documents::chooseTip(0.5, folder / "tips.txt"); }},
 };
 
 std::string errorOf(const Reader& reader, const fs::path& folder) {

@@ -1,8 +1,8 @@
-#include "launcher/core/find.h"
+#include "launcher/core/documents/find.h"
 
 #include <gtest/gtest.h>
 
-using launcher::core::findForward;
+using launcher::core::documents::findForward;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Small helpers shared by the launcher core tests: a temporary folder, files in it, and
 // recording stand-ins for the screens.
 
-#include "launcher/core/catalogue.h"
+#include "launcher/core/catalogue/catalogue.h"
 #include "launcher/core/feedback.h"
 
 #include <gtest/gtest.h>
@@ -96,15 +96,15 @@ struct StoppingFeedback : RecordingFeedback {
 };
 
 // The two lists as sorted lists that ignore case, and the details panel.
-struct RecordingView : CatalogueView {
-    std::map<ListSide, std::vector<std::string>> lists;
-    std::map<ListSide, std::optional<size_t>> current;
+struct RecordingView : catalogue::CatalogueView {
+    std::map<catalogue::ListSide, std::vector<std::string>> lists;
+    std::map<catalogue::ListSide, std::optional<size_t>> current;
     std::string directory;
     std::vector<std::string> author, description;
     int paints = 0;
 
-    void clearList(ListSide list) override { lists[list].clear(); }
-    void addToList(ListSide list, const std::string& title) override {
+    void clearList(catalogue::ListSide list) override { lists[list].clear(); }
+    void addToList(catalogue::ListSide list, const std::string& title) override {
         auto& l = lists[list];
         auto lower = [](std::string s) {
             for (auto& c : s)
@@ -116,7 +116,7 @@ struct RecordingView : CatalogueView {
                              [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
         l.insert(at, title);
     }
-    std::optional<std::string> selectFirst(ListSide list) override {
+    std::optional<std::string> selectFirst(catalogue::ListSide list) override {
         if (lists[list].empty())
             return std::nullopt;
         current[list] = 0;

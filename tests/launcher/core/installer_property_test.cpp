@@ -1,8 +1,8 @@
 // Random level trees of files, folders, links and pipes, installed and uninstalled: the
 // Quake folder ends as it began, every regular file arrives whole, and nothing outside the
 // Quake folder changes.
-#include "launcher/core/installer.h"
-#include "launcher/core/medium_path.h"
+#include "launcher/core/install/installer.h"
+#include "launcher/core/install/medium_path.h"
 
 #include "fixtures.h"
 
@@ -149,7 +149,7 @@ TEST(InstallerProperty, RandomTreesLeaveTheQuakeFolderAsItWas) {
         writeFile(cd / "levels.csv", "Title,Directory,DirSize,LevelName\r\nLevel,Lvl,10,lvl1\r\n");
         RandomTree(random, outside).fill(cd / "levels" / "Lvl", 0);
         makeQuake(quake);
-        makeGameFolder(quake.string() + "/");
+        install::makeGameFolder(quake.string() + "/");
         writeFile(quake / "Grimvale" / "autoexec.cfg", "bind x quit");
         writeFile(quake / "id1" / "pak0.pak", "pak");
         writeFile(quake / "id1" / "pak1.pak", "pak"); // registered: shareware takes no levels
@@ -157,28 +157,29 @@ TEST(InstallerProperty, RandomTreesLeaveTheQuakeFolderAsItWas) {
 
         RecordingFeedback ui;
         RecordingView view;
-        Catalogue catalogue(cd);
+        catalogue::Catalogue catalogue(cd);
         std::string currentQuakeDir = quake.string() + "/";
-        InstallSetup setup{catalogue,
-                           view,
-                           ui,
-                           currentQuakeDir,
-                           {settingsFolder / "Grimvale.ini", {}, ""},
-                           [](const std::string&) { return std::optional<uint64_t>(uint64_t(1) << 40); }};
+        install::InstallSetup setup{
+            catalogue,
+            view,
+            ui,
+            currentQuakeDir,
+            {settingsFolder / "Grimvale.ini", {}, ""},
+            [](const std::string&) { return std::optional<uint64_t>(uint64_t(1) << 40); }};
         catalogue.loadLevels("levels", setup.search.settingsFile, view);
         bool offTheCd = false;
         try {
-            EXPECT_TRUE(install(setup, "Level"));
-        } catch (const IncompleteCopyError&) {
+            EXPECT_TRUE(install::install(setup, "Level"));
+        } catch (const install::IncompleteCopyError&) {
             // pipes, devices, links to folders and dangling links fail; the rest is copied
-        } catch (const MediumPathError&) {
+        } catch (const install::MediumPathError&) {
             offTheCd = true; // a link that leads off the CD: nothing is copied
         }
         if (offTheCd)
             EXPECT_FALSE(fs::exists(quake / "Grimvale" / "maps"));
         else
             expectCopied(cd / "levels" / "Lvl", quake / "Grimvale" / "maps");
-        EXPECT_NO_THROW(uninstall(setup, "Level"));
+        EXPECT_NO_THROW(install::uninstall(setup, "Level"));
 
         // The folders the copy made went with the files.
         EXPECT_EQ(snapshot(dir.path(), settingsFolder), before);

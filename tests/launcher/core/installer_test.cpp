@@ -1,9 +1,9 @@
-#include "launcher/core/installer.h"
-#include "launcher/core/level_copy.h"
-#include "launcher/core/level_records.h"
+#include "launcher/core/install/installer.h"
+#include "launcher/core/install/level_copy.h"
+#include "launcher/core/install/level_records.h"
 
 #include "fixtures.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +33,15 @@ class InstallerTest : public ::testing::Test {
     fs::path settings = dir.path() / "Grimvale.ini";
     RecordingFeedback ui;
     RecordingView view;
-    Catalogue catalogue{cd};
+    catalogue::Catalogue catalogue{cd};
     std::string currentQuakeDir;
     uint64_t free = uint64_t(1) << 40;
-    InstallSetup setup{catalogue,
-                       view,
-                       ui,
-                       currentQuakeDir,
-                       {settings, {dir.folder("games")}, ""},
-                       [this](const std::string&) { return std::optional<uint64_t>(free); }};
+    install::InstallSetup setup{catalogue,
+                                view,
+                                ui,
+                                currentQuakeDir,
+                                {settings, {dir.folder("games")}, ""},
+                                [this](const std::string&) { return std::optional<uint64_t>(free); }};
 
     void SetUp() override {
         writeFile(cd / "levels.csv", "Title,Directory,DirSize,LevelName\r\n"
@@ -62,15 +62,15 @@ class InstallerTest : public ::testing::Test {
     }
     std::string game(const std::string& rest) const { return (quake / "Grimvale" / rest).string(); }
     std::string value(const std::string& section, const std::string& name) const {
-        return SettingsStore::open(settings).readString(section, name);
+        return settings::SettingsStore::open(settings).readString(section, name);
     }
     bool hasSection(const std::string& title) const {
-        const SettingsStore store = SettingsStore::open(settings);
+        const settings::SettingsStore store = settings::SettingsStore::open(settings);
         const auto& sections = store.sections();
         return std::any_of(sections.begin(), sections.end(), [&](const auto& s) { return s.name == title; });
     }
     Strings files(const std::string& title) const {
-        SettingsStore store = SettingsStore::open(settings);
+        settings::SettingsStore store = settings::SettingsStore::open(settings);
         Strings out;
         for (int n = 1; !store.readString(title, "File" + std::to_string(n)).empty(); ++n)
             out.push_back(store.readString(title, "File" + std::to_string(n)));
@@ -79,7 +79,7 @@ class InstallerTest : public ::testing::Test {
 };
 
 TEST_F(InstallerTest, CopiesTreeNumberingFilesAcrossFolders) {
-    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(install::install(setup, "Keep"));
     EXPECT_EQ(currentQuakeDir, quake.string() + "/");
     EXPECT_EQ(files("Keep"), (Strings{game("maps/a.bsp"), game("maps/sub/b.bsp"), game("maps/sub/c.wav"),
                                       game("maps/z.txt")}));
@@ -96,10 +96,10 @@ TEST_F(InstallerTest, CopiesTreeNumberingFilesAcrossFolders) {
 
 TEST_F(InstallerTest, CueOrderOfInstallAndUninstall) {
     currentQuakeDir = quake.string() + "/";
-    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(install::install(setup, "Keep"));
     EXPECT_EQ(ui.cues, (Strings{"guncock.wav", "dsight.wav"}));
     ui.cues.clear();
-    uninstall(setup, "Keep");
+    install::uninstall(setup, "Keep");
     EXPECT_EQ(ui.cues, (Strings{"dsight.wav"}));
 }
 
@@ -112,7 +112,7 @@ TEST_F(InstallerTest, FreeSpaceMustExceedDirSize) {
                    Case{uint64_t(5) << 32, true}}) {
         SCOPED_TRACE(c.free ? std::to_string(*c.free) : "no answer");
         setup.freeSpace = [&](const std::string&) { return c.free; };
-        EXPECT_EQ(install(setup, "Keep"), c.installs);
+        EXPECT_EQ(install::install(setup, "Keep"), c.installs);
         EXPECT_EQ(fs::exists(game("maps/a.bsp")), c.installs);
         EXPECT_EQ(!value("Keep", "LevelFileName").empty(), c.installs);
         EXPECT_EQ(ui.status(), c.installs ? "" : "Insufficient disk space");
@@ -121,7 +121,7 @@ TEST_F(InstallerTest, FreeSpaceMustExceedDirSize) {
 }
 
 TEST_F(InstallerTest, DirSizeNotAWholeNumberIsAnError) {
-    EXPECT_THROW(install(setup, "Odd"), InstallError);
+    EXPECT_THROW(install::install(setup, "Odd"), install::InstallError);
     EXPECT_FALSE(fs::exists(game("maps")));
 }
 
@@ -148,8 +148,9 @@ TEST_F(InstallerTest, AnotherLevelShownDuringTheInstallChangesNothingOfIt) {
         ShowingMeanwhile showing;
         showing.meanwhile = [&] { catalogue.showLevel(c.shown, view); };
         free = c.free;
-        InstallSetup meanwhile{catalogue, view, showing, currentQuakeDir, setup.search, setup.freeSpace};
-        EXPECT_EQ(install(meanwhile, "Keep"), c.installs);
+        install::InstallSetup meanwhile{catalogue,       view,         showing,
+                                        currentQuakeDir, setup.search, setup.freeSpace};
+        EXPECT_EQ(install::install(meanwhile, "Keep"), c.installs);
         EXPECT_GT(showing.shown, 0);
         EXPECT_EQ(showing.status(), c.installs ? "" : "Insufficient disk space");
         EXPECT_EQ(value("Keep", "LevelFileName"), c.installs ? "keep1" : "");
@@ -158,47 +159,47 @@ TEST_F(InstallerTest, AnotherLevelShownDuringTheInstallChangesNothingOfIt) {
 }
 
 TEST_F(InstallerTest, EmptyDirectoryCopiesAndRecordsNothing) {
-    EXPECT_TRUE(install(setup, "Empty"));
+    EXPECT_TRUE(install::install(setup, "Empty"));
     EXPECT_FALSE(fs::exists(game("maps")));
     EXPECT_EQ(value("Empty", "LevelFileName"), "");
 }
 
 TEST_F(InstallerTest, NothingWithoutCatalogueOrQuake) {
     fs::remove(quake / "quake.exe");
-    EXPECT_FALSE(install(setup, "Keep"));
+    EXPECT_FALSE(install::install(setup, "Keep"));
     EXPECT_EQ(currentQuakeDir, "");
     ASSERT_FALSE(ui.cues.empty());
     EXPECT_EQ(ui.cues.front(), "guncock.wav");
     EXPECT_EQ(ui.count("dsight.wav"), 0);
     ui.cues.clear();
-    uninstall(setup, "Keep");
+    install::uninstall(setup, "Keep");
     EXPECT_EQ(ui.count("dsight.wav"), 0);
 
     ui.cues.clear();
     catalogue.freeLevels();
-    EXPECT_FALSE(install(setup, "Keep"));
+    EXPECT_FALSE(install::install(setup, "Keep"));
     EXPECT_TRUE(ui.cues.empty());
 }
 
 TEST_F(InstallerTest, ReinstallWithFewerFilesKeepsEveryEarlierRecord) {
-    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(install::install(setup, "Keep"));
     fs::remove_all(cd / "levels" / "Keep" / "sub");
-    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(install::install(setup, "Keep"));
     // The earlier records stay as they were; a path recorded already is not repeated.
     EXPECT_EQ(files("Keep"), (Strings{game("maps/a.bsp"), game("maps/sub/b.bsp"), game("maps/sub/c.wav"),
                                       game("maps/z.txt")}));
-    uninstall(setup, "Keep");
+    install::uninstall(setup, "Keep");
     for (auto f : {"maps/a.bsp", "maps/z.txt", "maps/sub/c.wav", "maps/sub/b.bsp"})
         EXPECT_FALSE(fs::exists(game(f))) << f;
-    EXPECT_TRUE(SettingsStore::open(settings).sections().size() == 1); // only "Main" is left
+    EXPECT_TRUE(settings::SettingsStore::open(settings).sections().size() == 1); // only "Main" is left
     EXPECT_EQ(ui.status(), "");
 }
 
 TEST_F(InstallerTest, UninstallWithoutSectionChangesNothing) {
     currentQuakeDir = quake.string() + "/";
-    SettingsStore::open(settings).release();
+    settings::SettingsStore::open(settings).release();
     std::string before = readFile(settings);
-    uninstall(setup, "Keep");
+    install::uninstall(setup, "Keep");
     EXPECT_EQ(readFile(settings), before);
     EXPECT_TRUE(std::find(ui.statuses.begin(), ui.statuses.end(), "Uninstalling Keep") != ui.statuses.end());
 }
@@ -207,9 +208,9 @@ TEST_F(InstallerTest, UncopiedFilesAreNamedAndLevelStaysAvailable) {
     fs::create_symlink(dir.path() / "nowhere", cd / "levels" / "Keep" / "broken.bsp");
     fs::create_directories(game("maps/sub/c.wav")); // a folder where a file must go
     try {
-        install(setup, "Keep");
+        install::install(setup, "Keep");
         FAIL() << "no error";
-    } catch (const IncompleteCopyError& e) {
+    } catch (const install::IncompleteCopyError& e) {
         std::string text = e.what();
         EXPECT_NE(text.find(game("maps/broken.bsp")), std::string::npos) << text;
         EXPECT_NE(text.find(game("maps/sub/c.wav")), std::string::npos) << text;
@@ -222,7 +223,7 @@ TEST_F(InstallerTest, UncopiedFilesAreNamedAndLevelStaysAvailable) {
     EXPECT_EQ(readFile(game("maps/z.txt")), "z");
     EXPECT_EQ(ui.status(), "");
     // The folder that stood in the way is not the level's: it is named and stays recorded.
-    EXPECT_THROW(uninstall(setup, "Keep"), InstallError);
+    EXPECT_THROW(install::uninstall(setup, "Keep"), install::InstallError);
     EXPECT_FALSE(fs::exists(game("maps/z.txt")));
     EXPECT_EQ(files("Keep"), Strings{game("maps/sub/c.wav")});
 }
@@ -246,11 +247,11 @@ TEST_F(InstallerTest, AFileAnotherLevelRecordsStaysUntilTheLastOfThemGoes) {
                           Case{"a linked Quake folder", quakeLink / "Grimvale", true},
                           Case{"another Quake's game folder", otherQuake / "Grimvale", false}}) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(install(setup, "Keep"));
-        ASSERT_TRUE(install(setup, "Other"));
+        ASSERT_TRUE(install::install(setup, "Keep"));
+        ASSERT_TRUE(install::install(setup, "Other"));
         ASSERT_EQ(readFile(game("maps/z.txt")), "other z");
         {
-            SettingsStore store = SettingsStore::open(settings);
+            settings::SettingsStore store = settings::SettingsStore::open(settings);
             Strings records = files("Other");
             for (size_t n = 0; n < records.size(); ++n) {
                 std::string rest = fs::path(records[n]).lexically_relative(quake / "Grimvale").string();
@@ -258,17 +259,18 @@ TEST_F(InstallerTest, AFileAnotherLevelRecordsStaysUntilTheLastOfThemGoes) {
             }
             store.release();
         }
-        uninstall(setup, "Keep");
+        install::uninstall(setup, "Keep");
         EXPECT_EQ(fs::exists(game("maps/z.txt")), c.kept);
         EXPECT_FALSE(fs::exists(game("maps/a.bsp")));
         EXPECT_FALSE(fs::exists(game("maps/sub/c.wav")));
         if (c.kept) {
-            uninstall(setup, "Other");
+            install::uninstall(setup, "Other");
             EXPECT_FALSE(fs::exists(game("maps/z.txt"))) << "the last level that recorded it left it";
             EXPECT_FALSE(fs::exists(game("maps/sub/d.wav")));
             EXPECT_TRUE(files("Other").empty());
         } else {
-            EXPECT_THROW(uninstall(setup, "Other"), InstallError); // its records lie elsewhere
+            EXPECT_THROW(install::uninstall(setup, "Other"),
+                         install::InstallError); // its records lie elsewhere
             EXPECT_EQ(files("Other").size(), 2u) << "the records of files left alone stay";
         }
         EXPECT_TRUE(files("Keep").empty());
@@ -278,7 +280,7 @@ TEST_F(InstallerTest, AFileAnotherLevelRecordsStaysUntilTheLastOfThemGoes) {
 
 // A section's records are read up to the first gap, whatever the letter case of their names.
 TEST_F(InstallerTest, RecordRunsEndAtTheFirstGap) {
-    SettingsStore store = SettingsStore::open(settings);
+    settings::SettingsStore store = settings::SettingsStore::open(settings);
     for (auto [name, text] : {std::pair{"File1", "/a"},
                               {"file2", "/b"},
                               {"File4", "/d"},
@@ -286,9 +288,9 @@ TEST_F(InstallerTest, RecordRunsEndAtTheFirstGap) {
                               {"Folder1", "/f"},
                               {"Filex", "/x"}})
         store.writeString("Level", name, text);
-    EXPECT_EQ(recordRun(store, "LEVEL", kFileRecord), (Strings{"/a", "/b"}));
-    EXPECT_EQ(recordRun(store, "Level", kFolderRecord), (Strings{"/f"}));
-    EXPECT_EQ(recordRun(store, "None", kFileRecord), Strings{});
+    EXPECT_EQ(install::recordRun(store, "LEVEL", install::kFileRecord), (Strings{"/a", "/b"}));
+    EXPECT_EQ(install::recordRun(store, "Level", install::kFolderRecord), (Strings{"/f"}));
+    EXPECT_EQ(install::recordRun(store, "None", install::kFileRecord), Strings{});
 }
 
 // Entries below the game folder, relative, folders with a trailing "/".
@@ -304,8 +306,8 @@ Strings entriesBelow(const fs::path& folder) {
 
 // As an older launcher left it: the files recorded, no folder.
 void forgetFolders(const fs::path& settings, const std::string& title) {
-    SettingsStore store = SettingsStore::open(settings);
-    std::vector<SettingsStore::Value> values;
+    settings::SettingsStore store = settings::SettingsStore::open(settings);
+    std::vector<settings::SettingsStore::Value> values;
     for (const auto& section : store.sections())
         if (section.name == title)
             values = section.values;
@@ -375,12 +377,12 @@ TEST_F(InstallerTest, FoldersTheInstallsMadeGoOnceEmpty) {
         SCOPED_TRACE(c.name);
         c.before();
         for (size_t i = 0; i < c.levels.size(); ++i) {
-            ASSERT_TRUE(install(setup, c.levels[i]));
+            ASSERT_TRUE(install::install(setup, c.levels[i]));
             if (i == 0)
                 c.afterFirst();
         }
         for (const auto& title : c.uninstalls)
-            uninstall(setup, title);
+            install::uninstall(setup, title);
         EXPECT_EQ(entriesBelow(game("")), c.left);
         EXPECT_TRUE(fs::is_directory(game(""))) << "the game folder is the player's too";
         fs::remove_all(quake / "Grimvale");
@@ -417,8 +419,9 @@ TEST_F(InstallerTest, KilledMidCopyLeavesEveryCopiedFileRecorded) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        InstallSetup killing{catalogue, view, killer, currentQuakeDir, setup.search, setup.freeSpace};
-        install(killing, "Keep");
+        install::InstallSetup killing{catalogue,       view,         killer,
+                                      currentQuakeDir, setup.search, setup.freeSpace};
+        install::install(killing, "Keep");
         ::_exit(0);
     }
     int status = 0;
@@ -432,7 +435,7 @@ TEST_F(InstallerTest, KilledMidCopyLeavesEveryCopiedFileRecorded) {
             << file << " is not on record";
     EXPECT_EQ(recorded.size(), 4u); // the whole level, also what was not reached
     EXPECT_EQ(value("Keep", "LevelFileName"), "");
-    uninstall(setup, "Keep");
+    install::uninstall(setup, "Keep");
     EXPECT_EQ(filesBelow(game("maps")), Strings{});
 }
 
@@ -441,7 +444,7 @@ TEST_F(InstallerTest, KilledMidCopyLeavesEveryCopiedFileRecorded) {
 // another installed level stay, and the level can still be installed in full.
 TEST_F(InstallerTest, StoppedInstallLeavesNoFileNoRecordAndTheLevelAvailable) {
     currentQuakeDir = quake.string() + "/";
-    ASSERT_TRUE(install(setup, "Other"));
+    ASSERT_TRUE(install::install(setup, "Other"));
     const Strings otherFiles = files("Other");
     const std::string otherFolder = value("Other", "Folder1");
     const Strings otherOnDisk = filesBelow(game("maps"));
@@ -458,8 +461,9 @@ TEST_F(InstallerTest, StoppedInstallLeavesNoFileNoRecordAndTheLevelAvailable) {
         SCOPED_TRACE(c.name);
         StoppingFeedback stopping;
         stopping.when = c.stopWhen;
-        InstallSetup stopped{catalogue, view, stopping, currentQuakeDir, setup.search, setup.freeSpace};
-        EXPECT_FALSE(install(stopped, "Keep"));
+        install::InstallSetup stopped{catalogue,       view,         stopping,
+                                      currentQuakeDir, setup.search, setup.freeSpace};
+        EXPECT_FALSE(install::install(stopped, "Keep"));
         EXPECT_EQ(stopping.status(), "Stopped");
         EXPECT_EQ(stopping.position, 0);
         EXPECT_EQ(filesBelow(game("maps")), otherOnDisk);
@@ -467,7 +471,7 @@ TEST_F(InstallerTest, StoppedInstallLeavesNoFileNoRecordAndTheLevelAvailable) {
         EXPECT_EQ(files("Other"), otherFiles);
         EXPECT_EQ(value("Other", "Folder1"), otherFolder);
     }
-    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(install::install(setup, "Keep"));
     EXPECT_EQ(readFile(game("maps/sub/b.bsp")), std::string(70000, 'b'));
 }
 
@@ -481,7 +485,7 @@ TEST_F(InstallerTest, StoppedUninstallKeepsTheLevelInstalledWithWhatIsLeft) {
     };
     for (const Case c : {Case{"at once", 0}, Case{"after one", 1}, Case{"after three", 3}}) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(install(setup, "Keep"));
+        ASSERT_TRUE(install::install(setup, "Keep"));
         const Strings all = files("Keep");
         ASSERT_EQ(all.size(), 4u);
         StoppingFeedback stopping;
@@ -491,8 +495,9 @@ TEST_F(InstallerTest, StoppedUninstallKeepsTheLevelInstalledWithWhatIsLeft) {
                 gone += !fs::exists(file);
             return gone >= c.removedBeforeStop;
         };
-        InstallSetup stopped{catalogue, view, stopping, currentQuakeDir, setup.search, setup.freeSpace};
-        EXPECT_FALSE(uninstall(stopped, "Keep"));
+        install::InstallSetup stopped{catalogue,       view,         stopping,
+                                      currentQuakeDir, setup.search, setup.freeSpace};
+        EXPECT_FALSE(install::uninstall(stopped, "Keep"));
         EXPECT_EQ(stopping.status(), "Stopped");
         const Strings left(all.begin() + c.removedBeforeStop, all.end());
         EXPECT_EQ(files("Keep"), left);
@@ -500,7 +505,7 @@ TEST_F(InstallerTest, StoppedUninstallKeepsTheLevelInstalledWithWhatIsLeft) {
         EXPECT_EQ(value("Keep", "LevelFileName"), "keep1");
         EXPECT_NE(value("Keep", "Folder1"), "");
         EXPECT_TRUE(fs::is_directory(game("maps/sub")));
-        EXPECT_TRUE(uninstall(setup, "Keep"));
+        EXPECT_TRUE(install::uninstall(setup, "Keep"));
         EXPECT_EQ(filesBelow(game("maps")), Strings{});
         EXPECT_FALSE(fs::exists(game("maps/sub")));
         EXPECT_FALSE(hasSection("Keep"));
@@ -529,8 +534,8 @@ TEST_F(InstallerTest, OnlyRegularFilesAreCopied) {
     std::string message;
     ::alarm(10); // reading the pipe would hang here
     try {
-        install(setup, "Keep");
-    } catch (const IncompleteCopyError& e) {
+        install::install(setup, "Keep");
+    } catch (const install::IncompleteCopyError& e) {
         message = e.what();
     }
     ::alarm(0);
@@ -549,7 +554,7 @@ TEST_F(InstallerTest, OnlyRegularFilesAreCopied) {
 // folder and names the rest.
 TEST_F(InstallerTest, UninstallLeavesRecordsOutsideTheGameFolderAlone) {
     currentQuakeDir = quake.string() + "/";
-    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(install::install(setup, "Keep"));
     fs::path outside = dir.path() / "outside";
     writeFile(outside / "passwd", "root");
     writeFile(outside / "victim.bsp", "v");
@@ -561,7 +566,7 @@ TEST_F(InstallerTest, UninstallLeavesRecordsOutsideTheGameFolderAlone) {
         game("maps/sub/../../../id1/pak0.pak"), game(""),
     };
     {
-        SettingsStore store = SettingsStore::open(settings);
+        settings::SettingsStore store = settings::SettingsStore::open(settings);
         unsigned n = 4;
         for (const auto& record : foreign)
             store.writeString("Keep", "File" + std::to_string(++n), record);
@@ -569,8 +574,8 @@ TEST_F(InstallerTest, UninstallLeavesRecordsOutsideTheGameFolderAlone) {
     }
     std::string message;
     try {
-        uninstall(setup, "Keep");
-    } catch (const InstallError& e) {
+        install::uninstall(setup, "Keep");
+    } catch (const install::InstallError& e) {
         message = e.what();
     }
     for (const auto& record : foreign)
@@ -592,26 +597,26 @@ TEST_F(InstallerTest, UninstallLeavesRecordsOutsideTheGameFolderAlone) {
 TEST_F(InstallerTest, UninstallThroughTheGameFoldersOtherName) {
     writeFile(quake / "grimvale" / "pak0.pak", "p"); // "Grimvale" then links to "grimvale"
     currentQuakeDir = quake.string() + "/";
-    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(install::install(setup, "Keep"));
     ASSERT_TRUE(fs::is_symlink(quake / "Grimvale"));
     {
-        SettingsStore store = SettingsStore::open(settings);
+        settings::SettingsStore store = settings::SettingsStore::open(settings);
         store.writeString("Keep", "File5", (quake / "grimvale" / "maps" / "z.txt").string());
         store.release();
     }
-    EXPECT_NO_THROW(uninstall(setup, "Keep"));
+    EXPECT_NO_THROW(install::uninstall(setup, "Keep"));
     EXPECT_EQ(filesBelow(quake / "grimvale" / "maps"), Strings{});
     EXPECT_EQ(readFile(quake / "grimvale" / "pak0.pak"), "p");
 }
 
 TEST_F(InstallerTest, GameFolderJoinsExistingLowerCaseFolder) {
     writeFile(quake / "grimvale" / "pak0.pak", "p");
-    makeGameFolder(quake.string() + "/");
+    install::makeGameFolder(quake.string() + "/");
     EXPECT_TRUE(fs::is_symlink(quake / "Grimvale"));
     EXPECT_EQ(readFile(quake / "Grimvale" / "pak0.pak"), "p");
-    makeGameFolder(quake.string() + "/"); // again: nothing to do
+    install::makeGameFolder(quake.string() + "/"); // again: nothing to do
     writeFile(dir.path() / "blocked" / "Grimvale", "a file");
-    EXPECT_THROW(makeGameFolder(dir.folder("blocked")), InstallError);
+    EXPECT_THROW(install::makeGameFolder(dir.folder("blocked")), install::InstallError);
 }
 
 // A small file system that fills up halfway through the level.
@@ -631,10 +636,10 @@ TEST_F(InstallerTest, DiskFullInTheMiddle) {
     writeFile(cd / "levels" / "Keep" / "sub" / "b.bsp", std::string(400 * 1024, 'b'));
     currentQuakeDir = (small / "quake").string() + "/";
     // The free space is taken as answered; the file system fills all the same.
-    EXPECT_THROW(install(setup, "Keep"), IncompleteCopyError);
+    EXPECT_THROW(install::install(setup, "Keep"), install::IncompleteCopyError);
     EXPECT_EQ(value("Keep", "LevelFileName"), "");
     EXPECT_EQ(files("Keep").size(), 4u);
-    uninstall(setup, "Keep");
+    install::uninstall(setup, "Keep");
     EXPECT_FALSE(fs::exists(small / "quake" / "Grimvale" / "maps" / "sub" / "b.bsp"));
     EXPECT_FALSE(fs::exists(small / "quake" / "Grimvale" / "maps" / "a.bsp"));
 }
@@ -672,27 +677,27 @@ TEST_F(InstallerTest, CraftedRowsAreRefusedBeforeAnythingIsMade) {
         SCOPED_TRACE(c.row);
         std::string row = c.row;
         writeFile(medium / "levels.csv", "Title,Directory,DirSize,LevelName\r\n" + row + "\r\n");
-        Catalogue crafted{medium};
+        catalogue::Catalogue crafted{medium};
         crafted.loadLevels("levels", settings, view);
         ASSERT_TRUE(crafted.loaded());
-        InstallSetup craftedSetup{crafted, view, ui, currentQuakeDir, setup.search, setup.freeSpace};
+        install::InstallSetup craftedSetup{crafted, view, ui, currentQuakeDir, setup.search, setup.freeSpace};
         const std::string title = row.substr(0, row.find(','));
         try {
-            install(craftedSetup, title);
+            install::install(craftedSetup, title);
             ADD_FAILURE() << "installed";
         } catch (const std::exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
         }
         EXPECT_FALSE(fs::exists(quake / "Grimvale"));
-        EXPECT_TRUE(SettingsStore::open(settings).readString(title, "File1").empty());
+        EXPECT_TRUE(settings::SettingsStore::open(settings).readString(title, "File1").empty());
     }
     // The uninstall of such a title would erase the launcher's settings.
     {
-        SettingsStore store = SettingsStore::open(settings);
+        settings::SettingsStore store = settings::SettingsStore::open(settings);
         store.writeString("Main", "Engine", "/usr/games/quakespasm");
         store.release();
     }
-    EXPECT_THROW(uninstall(setup, "MAIN"), InstallError);
+    EXPECT_THROW(install::uninstall(setup, "MAIN"), install::InstallError);
     EXPECT_EQ(value("Main", "Engine"), "/usr/games/quakespasm");
     EXPECT_EQ(readFile(dir.path() / "outside" / "secret.txt"), "secret");
 }
@@ -702,28 +707,28 @@ TEST_F(InstallerTest, FreeSpaceIsTestedAgainstTheFilesNotTheRowsClaim) {
     const fs::path medium = dir.path() / "medium";
     writeFile(medium / "levels.csv", "Title,Directory,DirSize,LevelName\r\nSmall,Keep,1,keep1\r\n");
     fs::copy(cd / "levels", medium / "levels", fs::copy_options::recursive);
-    Catalogue small{medium};
+    catalogue::Catalogue small{medium};
     small.loadLevels("levels", settings, view);
-    InstallSetup smallSetup{small, view, ui, currentQuakeDir, setup.search, setup.freeSpace};
+    install::InstallSetup smallSetup{small, view, ui, currentQuakeDir, setup.search, setup.freeSpace};
     free = 70000; // the files hold 70,006 bytes
-    EXPECT_FALSE(install(smallSetup, "Small"));
+    EXPECT_FALSE(install::install(smallSetup, "Small"));
     EXPECT_EQ(ui.status(), "Insufficient disk space");
     EXPECT_FALSE(fs::exists(game("maps")));
     free = 70007;
-    EXPECT_TRUE(install(smallSetup, "Small"));
+    EXPECT_TRUE(install::install(smallSetup, "Small"));
 }
 
 // A file that cannot be deleted (here a folder stands where it was, which nobody can unlink)
 // is named, keeps its record and only it; the level stays installed so that the
 // uninstall can be asked for again.
 TEST_F(InstallerTest, UninstallKeepsTheRecordsOfWhatItCouldNotRemove) {
-    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(install::install(setup, "Keep"));
     fs::remove(game("maps/sub/c.wav"));
     writeFile(game("maps/sub/c.wav/player.cfg"), "p");
     try {
-        uninstall(setup, "Keep");
+        install::uninstall(setup, "Keep");
         FAIL() << "no error";
-    } catch (const InstallError& e) {
+    } catch (const install::InstallError& e) {
         EXPECT_NE(std::string(e.what()).find(game("maps/sub/c.wav")), std::string::npos) << e.what();
     }
     EXPECT_EQ(files("Keep"), Strings{game("maps/sub/c.wav")});
@@ -731,15 +736,15 @@ TEST_F(InstallerTest, UninstallKeepsTheRecordsOfWhatItCouldNotRemove) {
     for (auto f : {"maps/a.bsp", "maps/sub/b.bsp", "maps/z.txt"})
         EXPECT_FALSE(fs::exists(game(f))) << f;
     fs::remove_all(game("maps/sub/c.wav"));
-    EXPECT_NO_THROW(uninstall(setup, "Keep"));
-    EXPECT_TRUE(SettingsStore::open(settings).sections().size() == 1); // only "Main" is left
+    EXPECT_NO_THROW(install::uninstall(setup, "Keep"));
+    EXPECT_TRUE(settings::SettingsStore::open(settings).sections().size() == 1); // only "Main" is left
     EXPECT_FALSE(fs::exists(game("maps/sub")));
 }
 
 // A game folder that cannot be written (a read-only mount; for a user, a folder without
 // write permission): nothing can be removed, so every record stays.
 TEST_F(InstallerTest, UninstallFromAReadOnlyGameFolderKeepsEveryRecord) {
-    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(install::install(setup, "Keep"));
     const Strings recorded = files("Keep");
     const fs::path maps = game("maps");
     bool mounted = false;
@@ -758,8 +763,8 @@ TEST_F(InstallerTest, UninstallFromAReadOnlyGameFolderKeepsEveryRecord) {
     }
     std::string message;
     try {
-        uninstall(setup, "Keep");
-    } catch (const InstallError& e) {
+        install::uninstall(setup, "Keep");
+    } catch (const install::InstallError& e) {
         message = e.what();
     }
     if (mounted) {
@@ -774,7 +779,7 @@ TEST_F(InstallerTest, UninstallFromAReadOnlyGameFolderKeepsEveryRecord) {
     }
     EXPECT_EQ(files("Keep"), recorded);
     EXPECT_EQ(value("Keep", "LevelFileName"), "keep1");
-    EXPECT_NO_THROW(uninstall(setup, "Keep"));
+    EXPECT_NO_THROW(install::uninstall(setup, "Keep"));
     EXPECT_FALSE(fs::exists(maps));
 }
 
@@ -784,19 +789,19 @@ TEST_F(InstallerTest, ReinstallElsewhereKeepsTheEarlierRecords) {
     const fs::path otherQuake = dir.path() / "games" / "other";
     makeQuake(otherQuake);
     currentQuakeDir = quake.string() + "/";
-    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(install::install(setup, "Keep"));
     const Strings first = files("Keep");
     currentQuakeDir = otherQuake.string() + "/";
-    ASSERT_TRUE(install(setup, "Keep"));
+    ASSERT_TRUE(install::install(setup, "Keep"));
     Strings both = files("Keep");
     ASSERT_EQ(both.size(), 8u);
     EXPECT_EQ(Strings(both.begin(), both.begin() + 4), first);
     EXPECT_EQ(both[4], (otherQuake / "Grimvale" / "maps" / "a.bsp").string());
     // The second install's Quake folder cannot remove the first's files: they stay recorded.
-    EXPECT_THROW(uninstall(setup, "Keep"), InstallError);
+    EXPECT_THROW(install::uninstall(setup, "Keep"), install::InstallError);
     EXPECT_EQ(files("Keep"), first);
     currentQuakeDir = quake.string() + "/";
-    EXPECT_NO_THROW(uninstall(setup, "Keep"));
+    EXPECT_NO_THROW(install::uninstall(setup, "Keep"));
     EXPECT_FALSE(fs::exists(game("maps/a.bsp")));
 }
 
@@ -804,19 +809,19 @@ TEST_F(InstallerTest, ReinstallElsewhereKeepsTheEarlierRecords) {
 // before anything is copied, and the store stays readable.
 TEST_F(InstallerTest, RecordsThatWouldOutgrowTheStoreAreRefused) {
     {
-        SettingsStore store = SettingsStore::open(settings);
-        store.writeString("Notes", "Text", std::string(SettingsStore::kFileLimit - 200, 'x'));
+        settings::SettingsStore store = settings::SettingsStore::open(settings);
+        store.writeString("Notes", "Text", std::string(settings::SettingsStore::kFileLimit - 200, 'x'));
         store.release();
     }
-    EXPECT_THROW(install(setup, "Keep"), SettingsError);
+    EXPECT_THROW(install::install(setup, "Keep"), settings::SettingsError);
     EXPECT_FALSE(fs::exists(game("maps")));
     EXPECT_TRUE(files("Keep").empty());
-    EXPECT_EQ(value("Notes", "Text").size(), SettingsStore::kFileLimit - 200);
+    EXPECT_EQ(value("Notes", "Text").size(), settings::SettingsStore::kFileLimit - 200);
 }
 
 TEST(FreeBytes, AnswersForAFolderAndNotForNothing) {
-    EXPECT_GT(freeBytes("/").value_or(0), 0u);
-    EXPECT_FALSE(freeBytes("/no/such/folder/").has_value());
+    EXPECT_GT(install::freeBytes("/").value_or(0), 0u);
+    EXPECT_FALSE(install::freeBytes("/no/such/folder/").has_value());
 }
 
 } // namespace
@@ -836,7 +841,7 @@ TEST(LevelCopy, StepsOncePerBufferOfData) {
         SCOPED_TRACE(target.string());
         RecordingFeedback ui;
         {
-            LevelCopy copy(src.path() / "Grimvale.ini", "T", ui);
+            install::LevelCopy copy(src.path() / "Grimvale.ini", "T", ui);
             copy.installFiles((src.path() / "level").string(), target.string());
             EXPECT_TRUE(copy.failures().empty());
             EXPECT_EQ(copy.filesCopied(), 2u);

@@ -1,6 +1,6 @@
-#include "launcher/core/level_start.h"
+#include "launcher/core/quake/level_start.h"
 
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 #include "tests/launcher/core/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +19,11 @@ class LevelStartTest : public ::testing::Test {
   protected:
     void SetUp() override {
         makeQuake(dir.path() / "quake");
-        SettingsStore store = SettingsStore::open(settings);
+        settings::SettingsStore store = settings::SettingsStore::open(settings);
         store.writeString("Plain", "LevelFileName", "pl1");
         store.release();
     }
-    LevelStart start(const std::string& given, ProgramStart program = common::startWatched) {
+    quake::LevelStart start(const std::string& given, quake::ProgramStart program = common::startWatched) {
         return {{settings, {}, "Ready", UserPlaces{"", "", dir.path() / "sys", "", ""}},
                 currentQuakeDir,
                 given,
@@ -40,12 +40,12 @@ class LevelStartTest : public ::testing::Test {
 
 TEST_F(LevelStartTest, StartsTheRecordedMapAndTellsEachStep) {
     common::LaunchRequest asked;
-    LevelStart s = start(dir.folder("quake"), [&](const common::LaunchRequest& request) {
+    quake::LevelStart s = start(dir.folder("quake"), [&](const common::LaunchRequest& request) {
         asked = request;
         return common::startWatched({"/bin/true", {}, {}});
     });
-    LevelStartResult result = startLevel(s, ui);
-    EXPECT_EQ(result.outcome, LevelStartOutcome::started);
+    quake::LevelStartResult result = quake::startLevel(s, ui);
+    EXPECT_EQ(result.outcome, quake::LevelStartOutcome::started);
     ASSERT_TRUE(result.started.program);
     EXPECT_EQ(asked.arguments, (Strings{"-game", "grimvale", "-nosound", "+map", "pl1"}));
     EXPECT_EQ(ui.statuses, (Strings{"Ready \x97 quake.exe", "Running Quake", ""}));
@@ -57,31 +57,31 @@ TEST_F(LevelStartTest, StartsTheRecordedMapAndTellsEachStep) {
 // What does not start comes back to the caller to tell; the folder of this run changes
 // only once Quake is about to start.
 TEST_F(LevelStartTest, WhatDoesNotStartIsAnOutcome) {
-    LevelStart refused = start(dir.folder("quake"), [](const common::LaunchRequest&) {
+    quake::LevelStart refused = start(dir.folder("quake"), [](const common::LaunchRequest&) {
         return common::WatchedStart{nullptr, "no permission"};
     });
-    LevelStartResult notStarted = startLevel(refused, ui);
-    EXPECT_EQ(notStarted.outcome, LevelStartOutcome::notStarted);
+    quake::LevelStartResult notStarted = quake::startLevel(refused, ui);
+    EXPECT_EQ(notStarted.outcome, quake::LevelStartOutcome::notStarted);
     EXPECT_EQ(notStarted.started.error, "no permission");
     EXPECT_EQ(ui.status(), "");
 
     currentQuakeDir.clear();
-    LevelStart none = start("");
-    EXPECT_EQ(startLevel(none, ui).outcome, LevelStartOutcome::noQuake);
+    quake::LevelStart none = start("");
+    EXPECT_EQ(quake::startLevel(none, ui).outcome, quake::LevelStartOutcome::noQuake);
     EXPECT_EQ(ui.status(), "Ready");
     EXPECT_EQ(currentQuakeDir, "");
 
     fs::remove(dir.path() / "quake" / "quake.exe");
     writeFile(dir.path() / "quake" / "id1" / "pak0.pak", "PACK");
-    LevelStart noEngine = start(dir.folder("quake"));
-    LevelStartResult result = startLevel(noEngine, ui);
-    EXPECT_EQ(result.outcome, LevelStartOutcome::noEngine);
+    quake::LevelStart noEngine = start(dir.folder("quake"));
+    quake::LevelStartResult result = quake::startLevel(noEngine, ui);
+    EXPECT_EQ(result.outcome, quake::LevelStartOutcome::noEngine);
     EXPECT_EQ(ui.status(), "Ready \x97 no Quake engine found");
     EXPECT_EQ(currentQuakeDir, "");
     EXPECT_EQ(ui.cues, Strings{"guncock.wav"}) << "a cue without a start";
 
-    LevelStart notQuake = start(dir.folder("sys"));
-    EXPECT_THROW(startLevel(notQuake, ui), std::runtime_error);
+    quake::LevelStart notQuake = start(dir.folder("sys"));
+    EXPECT_THROW(quake::startLevel(notQuake, ui), std::runtime_error);
 }
 
 } // namespace

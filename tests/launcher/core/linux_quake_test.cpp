@@ -1,12 +1,12 @@
 // The search, the install and the uninstall on Quake as Linux players have it.
-#include "launcher/core/installer.h"
-#include "launcher/core/locator.h"
-#include "launcher/core/quake_data.h"
-#include "launcher/core/quake_setup.h"
+#include "launcher/core/install/installer.h"
+#include "launcher/core/quake/locator.h"
+#include "launcher/core/quake/quake_data.h"
+#include "launcher/core/quake/quake_setup.h"
 
 #include "common/files.h"
 #include "fixtures.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 #include "pak_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ class LinuxQuakeTest : public ::testing::Test {
         fs::permissions(dir.path() / "bin" / name, fs::perms::owner_all);
     }
     std::string search(const std::vector<std::string>& roots) {
-        return searchForQuake("", {settings, roots, "", places}, ui);
+        return quake::searchForQuake("", {settings, roots, "", places}, ui);
     }
 };
 
@@ -44,7 +44,8 @@ TEST_F(LinuxQuakeTest, KnownPlacesComeBeforeTheWalk) {
     quakeData(home / "Quake", "id1", {"pak0.pak", "pak1.pak"});
     quakeData(dir.path() / "walked/quake", "id1", {"pak0.pak", "pak1.pak"});
     EXPECT_EQ(search({dir.folder("walked")}), (home / "Quake").string() + "/");
-    EXPECT_EQ(SettingsStore::open(settings).readString("Main", "QuakeDir"), (home / "Quake").string() + "/");
+    EXPECT_EQ(settings::SettingsStore::open(settings).readString("Main", "QuakeDir"),
+              (home / "Quake").string() + "/");
     EXPECT_EQ(ui.steps, 2); // no walk
 }
 
@@ -57,7 +58,7 @@ TEST_F(LinuxQuakeTest, TheWalkFindsAFolderWithoutQuakeExe) {
 TEST_F(LinuxQuakeTest, ARegisteredQuakeFoundByTheWalkWinsOverAKnownSharewareOne) {
     quakeData(home / "quake", "id1", {"pak0.pak"});
     EXPECT_EQ(search({dir.folder("walked")}), (home / "quake").string() + "/"); // shareware, if nothing else
-    SettingsStore store = SettingsStore::open(settings);
+    settings::SettingsStore store = settings::SettingsStore::open(settings);
     store.writeString("Main", "QuakeDir", "");
     store.release();
     quakeData(dir.path() / "walked/quake", "id1", {"pak0.pak", "pak1.pak"});
@@ -67,9 +68,9 @@ TEST_F(LinuxQuakeTest, ARegisteredQuakeFoundByTheWalkWinsOverAKnownSharewareOne)
 TEST_F(LinuxQuakeTest, RememberedFolderStaysWhileItQualifies) {
     quakeData(home / "Quake", "id1", {"pak0.pak", "pak1.pak"});
     quakeData(dir.path() / "mine", "id1", {"pak0.pak", "pak1.pak"});
-    EXPECT_EQ(searchForQuake(dir.folder("mine"), {settings, {}, "", places}, ui), dir.folder("mine"));
+    EXPECT_EQ(quake::searchForQuake(dir.folder("mine"), {settings, {}, "", places}, ui), dir.folder("mine"));
     fs::remove(dir.path() / "mine/id1/pak0.pak");
-    EXPECT_EQ(searchForQuake(dir.folder("mine"), {settings, {}, "", places}, ui),
+    EXPECT_EQ(quake::searchForQuake(dir.folder("mine"), {settings, {}, "", places}, ui),
               (home / "Quake").string() + "/");
 }
 
@@ -103,7 +104,7 @@ TEST_P(RecheckTest, RememberedFolder) {
     const RecheckCase& c = GetParam();
     fs::create_directories(home);
     fs::create_directories(dir.path() / "walked");
-    SettingsStore store = SettingsStore::open(settings);
+    settings::SettingsStore store = settings::SettingsStore::open(settings);
     store.writeString("Main", "QuakeDir", at(c.remembered));
     store.release();
     c.change(dir.path(), home);
@@ -111,9 +112,9 @@ TEST_P(RecheckTest, RememberedFolder) {
     // window that found it before (the folder of this run).
     for (const std::string& current : {std::string(), at(c.remembered)}) {
         ui = {};
-        EXPECT_EQ(searchForQuake(current, {settings, {dir.folder("walked")}, "", places}, ui),
+        EXPECT_EQ(quake::searchForQuake(current, {settings, {dir.folder("walked")}, "", places}, ui),
                   at(c.expected));
-        EXPECT_EQ(SettingsStore::open(settings).readString("Main", "QuakeDir"), at(c.expected));
+        EXPECT_EQ(settings::SettingsStore::open(settings).readString("Main", "QuakeDir"), at(c.expected));
         EXPECT_EQ(ui.steps, 2); // no walk
     }
 }
@@ -183,24 +184,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LinuxQuakeTest, AFolderNamedOnTheCommandLineIsRememberedWhenItIsAQuake) {
     fs::create_directories(dir.path() / "notquake/id1");
-    const std::string before = rememberQuakeFolder(settings, (dir.path() / "notquake").string());
+    const std::string before = quake::rememberQuakeFolder(settings, (dir.path() / "notquake").string());
     EXPECT_EQ(before,
               "no Quake in " + dir.folder("notquake") + " (id1 with pak0.pak, or quake.exe beside id1)");
-    EXPECT_EQ(SettingsStore::open(settings).readString("Main", "QuakeDir"), "");
+    EXPECT_EQ(settings::SettingsStore::open(settings).readString("Main", "QuakeDir"), "");
     quakeData(dir.path() / "mine", "id1", {"pak0.pak", "pak1.pak"});
-    EXPECT_EQ(rememberQuakeFolder(settings, (dir.path() / "x/../mine").string()), "");
-    EXPECT_EQ(SettingsStore::open(settings).readString("Main", "QuakeDir"), dir.folder("mine"));
-    EXPECT_EQ(searchForQuake("", {settings, {}, "", places}, ui), dir.folder("mine"));
+    EXPECT_EQ(quake::rememberQuakeFolder(settings, (dir.path() / "x/../mine").string()), "");
+    EXPECT_EQ(settings::SettingsStore::open(settings).readString("Main", "QuakeDir"), dir.folder("mine"));
+    EXPECT_EQ(quake::searchForQuake("", {settings, {}, "", places}, ui), dir.folder("mine"));
 }
 
 class LinuxInstallTest : public LinuxQuakeTest {
   protected:
     fs::path cd = dir.path() / "cd";
     RecordingView view;
-    Catalogue catalogue{cd};
+    catalogue::Catalogue catalogue{cd};
     std::string currentQuakeDir;
     std::vector<std::string> spaceAskedFor;
-    InstallSetup setup{
+    install::InstallSetup setup{
         catalogue, view, ui, currentQuakeDir, {settings, {}, "", places}, [this](const std::string& folder) {
             spaceAskedFor.push_back(folder);
             return std::optional<uint64_t>(uint64_t(1) << 40);
@@ -215,7 +216,7 @@ class LinuxInstallTest : public LinuxQuakeTest {
         ASSERT_TRUE(catalogue.loaded());
     }
     Strings records() const {
-        SettingsStore store = SettingsStore::open(settings);
+        settings::SettingsStore store = settings::SettingsStore::open(settings);
         Strings out;
         for (int n = 1; !store.readString("Keep", "File" + std::to_string(n)).empty(); ++n)
             out.push_back(store.readString("Keep", "File" + std::to_string(n)));
@@ -227,7 +228,7 @@ TEST_F(LinuxInstallTest, SteamQuakeGetsTheLevelInTheOwnBaseInLowerCase) {
     fs::path quake = home / ".local/share/Steam/steamapps/common/Quake";
     quakeData(quake, "Id1", {"PAK0.PAK", "PAK1.PAK"});
     engineOnPath("quakespasm");
-    ASSERT_TRUE(install(setup, "Keep")) << ui.status();
+    ASSERT_TRUE(install::install(setup, "Keep")) << ui.status();
     fs::path game = places.ownBase() / "grimvale";
     EXPECT_EQ(records(),
               (Strings{(game / "maps/keep1.bsp").string(), (game / "maps/textures/stone.wad").string()}));
@@ -240,7 +241,7 @@ TEST_F(LinuxInstallTest, SteamQuakeGetsTheLevelInTheOwnBaseInLowerCase) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "Id1");
 
-    uninstall(setup, "Keep");
+    install::uninstall(setup, "Keep");
     EXPECT_FALSE(fs::exists(game / "maps/keep1.bsp"));
     EXPECT_FALSE(fs::exists(game / "maps/textures/stone.wad"));
     EXPECT_TRUE(records().empty());
@@ -250,7 +251,7 @@ TEST_F(LinuxInstallTest, ASystemQuakeGetsTheLevelInTheEnginesUserFolder) {
     quakeData(places.systemRoot / "usr/share/games/quake", "id1", {"pak0.pak", "pak1.pak"});
     writeFile(places.systemRoot / "usr/games/quakespasm", "#!/bin/sh\n");
     fs::permissions(places.systemRoot / "usr/games/quakespasm", fs::perms::owner_all);
-    ASSERT_TRUE(install(setup, "Keep")) << ui.status();
+    ASSERT_TRUE(install::install(setup, "Keep")) << ui.status();
     EXPECT_EQ(records().front(), (home / ".quakespasm/grimvale/maps/keep1.bsp").string());
     EXPECT_FALSE(fs::exists(places.systemRoot / "usr/share/games/quake/grimvale"));
 }
@@ -258,7 +259,7 @@ TEST_F(LinuxInstallTest, ASystemQuakeGetsTheLevelInTheEnginesUserFolder) {
 TEST_F(LinuxInstallTest, SharewareIsRefusedPlainly) {
     quakeData(home / "quake", "id1", {"pak0.pak"});
     engineOnPath("quakespasm");
-    EXPECT_FALSE(install(setup, "Keep"));
+    EXPECT_FALSE(install::install(setup, "Keep"));
     EXPECT_EQ(ui.status(), "Shareware Quake found: add-on levels need the registered game");
     EXPECT_TRUE(records().empty());
     EXPECT_FALSE(fs::exists(home / "quake/Grimvale"));
@@ -268,25 +269,28 @@ TEST_F(LinuxInstallTest, TheUsersEngineChoiceIsStoredAndDecides) {
     quakeData(home / "quake", "id1", {"pak0.pak", "pak1.pak"});
     engineOnPath("quakespasm");
     engineOnPath("darkplaces");
-    auto chosen = [&] { return resolveQuakeSetup((home / "quake").string(), settings, places)->engine.name; };
+    auto chosen = [&] {
+        return quake::resolveQuakeSetup((home / "quake").string(), settings, places)->engine.name;
+    };
     EXPECT_EQ(chosen(), "quakespasm");
-    storeEngineChoice(settings, (dir.path() / "bin/darkplaces").string());
-    EXPECT_EQ(storedEngineChoice(settings), (dir.path() / "bin/darkplaces").string());
+    quake::storeEngineChoice(settings, (dir.path() / "bin/darkplaces").string());
+    EXPECT_EQ(quake::storedEngineChoice(settings), (dir.path() / "bin/darkplaces").string());
     EXPECT_EQ(chosen(), "darkplaces");
 }
 
 TEST_F(LinuxInstallTest, AnEngineOptionIsCheckedThenRemembered) {
     engineOnPath("ironwail");
-    EXPECT_EQ(rememberEngineChoice(settings, (dir.path() / "missing").string(), places),
+    EXPECT_EQ(quake::rememberEngineChoice(settings, (dir.path() / "missing").string(), places),
               "no Quake engine at '" + (dir.path() / "missing").string() + "'");
-    EXPECT_EQ(storedEngineChoice(settings), "");
-    EXPECT_EQ(rememberEngineChoice(settings, (dir.path() / "bin/../bin/ironwail").string(), places), "");
-    EXPECT_EQ(storedEngineChoice(settings), (dir.path() / "bin/ironwail").string());
-    EXPECT_EQ(rememberEngineChoice(settings, "ironwail", places),
+    EXPECT_EQ(quake::storedEngineChoice(settings), "");
+    EXPECT_EQ(quake::rememberEngineChoice(settings, (dir.path() / "bin/../bin/ironwail").string(), places),
+              "");
+    EXPECT_EQ(quake::storedEngineChoice(settings), (dir.path() / "bin/ironwail").string());
+    EXPECT_EQ(quake::rememberEngineChoice(settings, "ironwail", places),
               ""); // a name stays a name: found on the PATH
-    EXPECT_EQ(storedEngineChoice(settings), "ironwail");
-    EXPECT_EQ(rememberEngineChoice(settings, "", places), ""); // forgets
-    EXPECT_EQ(storedEngineChoice(settings), "");
+    EXPECT_EQ(quake::storedEngineChoice(settings), "ironwail");
+    EXPECT_EQ(quake::rememberEngineChoice(settings, "", places), ""); // forgets
+    EXPECT_EQ(quake::storedEngineChoice(settings), "");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "launcher/core/locator.h"
+#include "launcher/core/quake/locator.h"
 
 #include "fixtures.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,16 @@ class LocatorTest : public ::testing::Test {
     fs::path settings = dir.path() / "Grimvale.ini";
     RecordingFeedback ui;
 
-    QuakeSearch search(std::vector<std::string> roots, std::string finalStatus = "") {
+    quake::QuakeSearch search(std::vector<std::string> roots, std::string finalStatus = "") {
         for (auto& r : roots)
             r = dir.folder(r);
         return {settings, std::move(roots), std::move(finalStatus)};
     }
-    std::string stored() const { return SettingsStore::open(settings).readString("Main", "QuakeDir"); }
+    std::string stored() const {
+        return settings::SettingsStore::open(settings).readString("Main", "QuakeDir");
+    }
     void store(const std::string& quakeDir) {
-        SettingsStore s = SettingsStore::open(settings);
+        settings::SettingsStore s = settings::SettingsStore::open(settings);
         s.writeString("Main", "QuakeDir", quakeDir);
         s.release();
     }
@@ -40,31 +42,31 @@ TEST_F(LocatorTest, RootsWalkedFirstThenLastToSecond) {
         fs::create_directories(dir.path() / r / "games");
     makeQuake(dir.path() / "r2" / "games" / "quake");
     makeQuake(dir.path() / "r3" / "games" / "quake");
-    EXPECT_EQ(searchForQuake("", search({"r1", "r2", "r3"}), ui), dir.folder("r3/games/quake"));
+    EXPECT_EQ(quake::searchForQuake("", search({"r1", "r2", "r3"}), ui), dir.folder("r3/games/quake"));
 
     makeQuake(dir.path() / "r1" / "deep" / "quake");
     store("");
-    EXPECT_EQ(searchForQuake("", search({"r1", "r2", "r3"}), ui), dir.folder("r1/deep/quake"));
+    EXPECT_EQ(quake::searchForQuake("", search({"r1", "r2", "r3"}), ui), dir.folder("r1/deep/quake"));
 }
 
 TEST_F(LocatorTest, SubfoldersExaminedLastNameFirst) {
     makeQuake(dir.path() / "root" / "a");
     makeQuake(dir.path() / "root" / "b");
-    EXPECT_EQ(searchForQuake("", search({"root"}), ui), dir.folder("root/b"));
+    EXPECT_EQ(quake::searchForQuake("", search({"root"}), ui), dir.folder("root/b"));
 }
 
 TEST_F(LocatorTest, QuakeExeWithoutId1IsRejectedAndNotEntered) {
     writeFile(dir.path() / "root" / "fake" / "quake.exe", "");
     makeQuake(dir.path() / "root" / "fake" / "inside");
     fs::create_directories(dir.path() / "root" / "fake" / "ID1x");
-    EXPECT_EQ(searchForQuake("", search({"root"}, "Ready"), ui), "");
+    EXPECT_EQ(quake::searchForQuake("", search({"root"}, "Ready"), ui), "");
     // The walk ended in the rejected folder, which is what it leaves stored.
     EXPECT_EQ(stored(), dir.folder("root/fake"));
 }
 
 TEST_F(LocatorTest, NamesMatchWithoutRegardToCase) {
     makeQuake(dir.path() / "root" / "Quake", "QUAKE.EXE", "Id1");
-    EXPECT_EQ(searchForQuake("", search({"root"}), ui), dir.folder("root/Quake"));
+    EXPECT_EQ(quake::searchForQuake("", search({"root"}), ui), dir.folder("root/Quake"));
     EXPECT_EQ(stored(), dir.folder("root/Quake"));
 }
 
@@ -74,7 +76,7 @@ TEST_F(LocatorTest, HiddenFoldersAndLinksAreNotEntered) {
     fs::create_directories(dir.path() / "root" / "sub");
     fs::create_directory_symlink(dir.path() / "root", dir.path() / "root" / "sub" / "loop");
     fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "root" / "link");
-    EXPECT_EQ(searchForQuake("", search({"root"}), ui), "");
+    EXPECT_EQ(quake::searchForQuake("", search({"root"}), ui), "");
 }
 
 // A bind mount shows the root again below itself. Walked last name first, the loop would be
@@ -100,7 +102,7 @@ TEST_F(LocatorTest, AFolderMountedInsideItselfIsWalkedOnce) {
         if (!isolated || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount(root.c_str(), (root / "z" / "loop").c_str(), nullptr, MS_BIND, nullptr) != 0)
             ::_exit(77);
-        std::ofstream(answer) << searchForQuake("", search({"root"}), ui);
+        std::ofstream(answer) << quake::searchForQuake("", search({"root"}), ui);
         ::_exit(0);
     }
     int status = 0;
@@ -115,21 +117,21 @@ TEST_F(LocatorTest, AFolderMountedInsideItselfIsWalkedOnce) {
 TEST_F(LocatorTest, RememberedFolderTakenAtOnceEvenWithoutId1) {
     writeFile(dir.path() / "q" / "quake.exe", "");
     makeQuake(dir.path() / "root" / "real");
-    EXPECT_EQ(searchForQuake(dir.folder("q"), search({"root"}), ui), dir.folder("q"));
+    EXPECT_EQ(quake::searchForQuake(dir.folder("q"), search({"root"}), ui), dir.folder("q"));
     EXPECT_EQ(ui.steps, 2); // the reset at the start and at the end: no walk
     EXPECT_EQ(stored(), dir.folder("q"));
 
     store(dir.folder("q"));
-    EXPECT_EQ(searchForQuake("", search({"root"}), ui), dir.folder("q"));
+    EXPECT_EQ(quake::searchForQuake("", search({"root"}), ui), dir.folder("q"));
     // A folder text without its final "/" is still the folder.
-    EXPECT_EQ(searchForQuake(dir.path().string() + "/q", search({}), ui), dir.folder("q"));
+    EXPECT_EQ(quake::searchForQuake(dir.path().string() + "/q", search({}), ui), dir.folder("q"));
 }
 
 TEST_F(LocatorTest, StaleStoredFolderLeadsToWalkThatOverwritesIt) {
     fs::create_directories(dir.path() / "old");
     store(dir.folder("old"));
     makeQuake(dir.path() / "root" / "quake");
-    EXPECT_EQ(searchForQuake("", search({"root"}), ui), dir.folder("root/quake"));
+    EXPECT_EQ(quake::searchForQuake("", search({"root"}), ui), dir.folder("root/quake"));
     EXPECT_EQ(stored(), dir.folder("root/quake"));
 }
 
@@ -138,7 +140,7 @@ TEST_F(LocatorTest, TalkCueAtEveryTenthPendingCount) {
     // again when the walk ends, so the cue sounds at 20, 10, 0 and 0.
     for (int i = 0; i < 25; ++i)
         fs::create_directories(dir.path() / "root" / ("d" + std::to_string(100 + i)));
-    EXPECT_EQ(searchForQuake("", search({"root"}), ui), "");
+    EXPECT_EQ(quake::searchForQuake("", search({"root"}), ui), "");
     EXPECT_EQ(ui.count("talk.wav"), 4);
     EXPECT_EQ(ui.steps, 1 + 26 + 1); // reset, one step per folder, final reset
 }
@@ -148,7 +150,7 @@ TEST_F(LocatorTest, FailedWalkLeavesFinalStatusAndZero) {
     for (auto [final, name] : {std::pair{"", "install"}, {"Ready", "run"}}) {
         SCOPED_TRACE(name);
         ui = {};
-        EXPECT_EQ(searchForQuake("", search({"root", "missing"}, final), ui), "");
+        EXPECT_EQ(quake::searchForQuake("", search({"root", "missing"}, final), ui), "");
         ASSERT_FALSE(ui.statuses.empty());
         EXPECT_EQ(ui.statuses.front(), "Searching for Quake");
         EXPECT_EQ(ui.status(), final);
@@ -159,7 +161,7 @@ TEST_F(LocatorTest, FailedWalkLeavesFinalStatusAndZero) {
 
 TEST_F(LocatorTest, NoRootAnswersEndsAsNotFound) {
     writeFile(dir.path() / "plainfile", "");
-    EXPECT_EQ(searchForQuake("", search({"missing", "plainfile"}, "Ready"), ui), "");
+    EXPECT_EQ(quake::searchForQuake("", search({"missing", "plainfile"}, "Ready"), ui), "");
     EXPECT_EQ(ui.status(), "Ready");
     EXPECT_EQ(stored(), "");
 }
@@ -175,23 +177,24 @@ TEST_F(LocatorTest, StoppedWalkFindsNothingAndRemembersNothing) {
         store(dir.folder("gone"));
         StoppingFeedback stopping;
         stopping.when = [&] { return stopping.asked >= stopAt; };
-        EXPECT_EQ(searchForQuake("", search({"root"}, "Ready"), stopping), "");
+        EXPECT_EQ(quake::searchForQuake("", search({"root"}, "Ready"), stopping), "");
         EXPECT_EQ(stopping.asked, stopAt); // asked once per folder, no further
         EXPECT_EQ(stopping.status(), "Stopped");
         EXPECT_EQ(stopping.position, 0);
         EXPECT_EQ(stored(), dir.folder("gone"));
     }
-    EXPECT_EQ(searchForQuake("", search({"root"}, "Ready"), ui), dir.folder("root/a/inner/quake"));
+    EXPECT_EQ(quake::searchForQuake("", search({"root"}, "Ready"), ui), dir.folder("root/a/inner/quake"));
 }
 
 TEST(LocatorRoots, TheListedOnesOrDefaults) {
-    EXPECT_EQ(searchRootsFor("/a::/b c:", "/home/ann"), (std::vector<std::string>{"/a", "/b c"}));
-    EXPECT_EQ(searchRootsFor("", "/home/ann"), std::vector<std::string>{}) << "set but empty: no roots";
-    auto roots = searchRootsFor(std::nullopt, "/home/ann");
+    EXPECT_EQ(quake::searchRootsFor("/a::/b c:", "/home/ann"), (std::vector<std::string>{"/a", "/b c"}));
+    EXPECT_EQ(quake::searchRootsFor("", "/home/ann"), std::vector<std::string>{})
+        << "set but empty: no roots";
+    auto roots = quake::searchRootsFor(std::nullopt, "/home/ann");
     ASSERT_FALSE(roots.empty());
     EXPECT_EQ(roots.front(), "/home/ann");
     EXPECT_EQ(roots.back(), "/run/media");
-    EXPECT_EQ(searchRootsFor(std::nullopt, "").front(), "/usr/local/games") << "no home, no home root";
+    EXPECT_EQ(quake::searchRootsFor(std::nullopt, "").front(), "/usr/local/games") << "no home, no home root";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "launcher/core/map_name.h"
+#include "launcher/core/install/map_name.h"
 
 #include "fixtures.h"
-#include "launcher/core/quake_setup.h"
+#include "launcher/core/quake/quake_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ namespace {
 
 TEST(MapName, OnlyPlainFileNamesPass) {
     for (const char* name : {"gv1", "e1m1", "START", "dm3_x", "a-b", "9", "_"})
-        EXPECT_TRUE(isPlainMapName(name)) << name;
-    EXPECT_TRUE(isPlainMapName(std::string(kMapNameLimit, 'a')));
+        EXPECT_TRUE(install::isPlainMapName(name)) << name;
+    EXPECT_TRUE(install::isPlainMapName(std::string(install::kMapNameLimit, 'a')));
     const std::string refused[] = {
         "",
         "gv1;echo INJECTED;quit",
@@ -31,40 +31,40 @@ TEST(MapName, OnlyPlainFileNamesPass) {
         "gv1$x",
         std::string("gv1\0quit", 8),
         "gv\xe9",
-        std::string(kMapNameLimit + 1, 'a'),
+        std::string(install::kMapNameLimit + 1, 'a'),
     };
     for (const std::string& name : refused)
-        EXPECT_FALSE(isPlainMapName(name)) << name;
+        EXPECT_FALSE(install::isPlainMapName(name)) << name;
 }
 
 TEST(MapName, TheRefusalShowsTheNameOnOneLine) {
     try {
-        requirePlainMapName("gv1\nquit;\x01", "Harrow Mill");
+        install::requirePlainMapName("gv1\nquit;\x01", "Harrow Mill");
         FAIL() << "not refused";
-    } catch (const MapNameError& e) {
+    } catch (const install::MapNameError& e) {
         const std::string text = e.what();
         EXPECT_NE(text.find("gv1\\x0Aquit;\\x01"), std::string::npos) << text;
         EXPECT_NE(text.find("Harrow Mill"), std::string::npos) << text;
         EXPECT_EQ(text.find('\n'), std::string::npos) << text;
     }
-    EXPECT_THROW(requirePlainMapName(""), MapNameError);
-    EXPECT_NO_THROW(requirePlainMapName("gv1"));
+    EXPECT_THROW(install::requirePlainMapName(""), install::MapNameError);
+    EXPECT_NO_THROW(install::requirePlainMapName("gv1"));
 }
 
 // The start line is made in one place for the run screen and --play: a name the store
 // holds (edited since, or written by an older launcher) is refused there, nothing made.
 TEST(MapName, NoStartLineForAMapNameThatIsNotPlain) {
     TempDir dir;
-    QuakeSetup setup;
+    quake::QuakeSetup setup;
     setup.engine.program = dir.path() / "quakespasm";
     setup.layout.quakeDir = dir.path() / "quake";
     setup.layout.baseDir = setup.layout.quakeDir;
     setup.layout.gameDir = setup.layout.quakeDir / "Grimvale";
     fs::create_directories(setup.layout.quakeDir / "id1");
-    EXPECT_THROW(prepareStart(setup, "gv1;echo INJECTED;quit"), MapNameError);
-    EXPECT_THROW(prepareStart(setup, "gv1 +exec x"), MapNameError);
+    EXPECT_THROW(quake::prepareStart(setup, "gv1;echo INJECTED;quit"), install::MapNameError);
+    EXPECT_THROW(quake::prepareStart(setup, "gv1 +exec x"), install::MapNameError);
     EXPECT_FALSE(fs::exists(setup.layout.gameDir));
-    const common::LaunchRequest request = prepareStart(setup, "gv1");
+    const common::LaunchRequest request = quake::prepareStart(setup, "gv1");
     EXPECT_EQ(request.arguments.back(), "gv1");
     EXPECT_TRUE(fs::is_directory(setup.layout.gameDir));
 }

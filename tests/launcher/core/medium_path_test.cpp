@@ -1,4 +1,4 @@
-#include "launcher/core/medium_path.h"
+#include "launcher/core/install/medium_path.h"
 
 #include "fixtures.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 TEST(MediumPath, WrittenToStayBelow) {
     for (const char* name : {"levels\\gv1", "levels/gv1", "gv1", "levels\\.\\gv1", "levels\\gv1\\", "a..b"})
-        EXPECT_TRUE(staysBelow(name)) << name;
+        EXPECT_TRUE(install::staysBelow(name)) << name;
     const std::string leaving[] = {
         "..",
         "levels\\..\\..\\outside",
@@ -23,7 +23,7 @@ TEST(MediumPath, WrittenToStayBelow) {
         std::string("levels\\gv1\0/../..", 17),
     };
     for (const std::string& name : leaving)
-        EXPECT_FALSE(staysBelow(name)) << name;
+        EXPECT_FALSE(install::staysBelow(name)) << name;
 }
 
 TEST(MediumPath, LinksAreFollowedToWhereTheyLead) {
@@ -34,18 +34,18 @@ TEST(MediumPath, LinksAreFollowedToWhereTheyLead) {
     fs::create_directory_symlink(dir.path() / "outside", cd / "levels" / "away");
     fs::create_directory_symlink("GV1", cd / "levels" / "near");
     fs::create_symlink(dir.path() / "outside" / "secret", cd / "levels" / "GV1" / "readme.txt");
-    EXPECT_TRUE(liesWithin(cd / "levels" / "GV1", cd));
-    EXPECT_TRUE(liesWithin(cd, cd));
-    EXPECT_TRUE(liesWithin(cd / "levels" / "near" / "a.bsp", cd / "")); // a root given with "/"
-    EXPECT_FALSE(liesWithin(cd / "levels" / "away", cd));
-    EXPECT_FALSE(liesWithin(cd / "levels" / "GV1" / "readme.txt", cd));
-    EXPECT_FALSE(liesWithin(dir.path() / "cdx", cd));
+    EXPECT_TRUE(install::liesWithin(cd / "levels" / "GV1", cd));
+    EXPECT_TRUE(install::liesWithin(cd, cd));
+    EXPECT_TRUE(install::liesWithin(cd / "levels" / "near" / "a.bsp", cd / "")); // a root given with "/"
+    EXPECT_FALSE(install::liesWithin(cd / "levels" / "away", cd));
+    EXPECT_FALSE(install::liesWithin(cd / "levels" / "GV1" / "readme.txt", cd));
+    EXPECT_FALSE(install::liesWithin(dir.path() / "cdx", cd));
     // Resolved as the CD's names are, without regard to case.
-    EXPECT_EQ(resolveOnMedium("LEVELS\\gv1", cd), cd / "levels" / "GV1");
-    EXPECT_EQ(resolveOnMedium("levels\\near", cd), cd / "levels" / "near");
-    EXPECT_THROW(resolveOnMedium("levels\\away", cd), MediumPathError);
-    EXPECT_THROW(resolveOnMedium("levels\\..\\..\\outside", cd), MediumPathError);
-    EXPECT_THROW(resolveOnMedium((dir.path() / "outside").string(), cd), MediumPathError);
+    EXPECT_EQ(install::resolveOnMedium("LEVELS\\gv1", cd), cd / "levels" / "GV1");
+    EXPECT_EQ(install::resolveOnMedium("levels\\near", cd), cd / "levels" / "near");
+    EXPECT_THROW(install::resolveOnMedium("levels\\away", cd), install::MediumPathError);
+    EXPECT_THROW(install::resolveOnMedium("levels\\..\\..\\outside", cd), install::MediumPathError);
+    EXPECT_THROW(install::resolveOnMedium((dir.path() / "outside").string(), cd), install::MediumPathError);
 }
 
 } // namespace

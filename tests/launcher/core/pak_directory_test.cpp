@@ -1,5 +1,5 @@
 // The names in a pak's directory, read without trusting its header or its entries.
-#include "launcher/core/pak_directory.h"
+#include "launcher/core/quake/pak_directory.h"
 
 #include "fixtures.h"
 #include "pak_fixtures.h"
@@ -17,7 +17,7 @@ using Names = std::vector<std::string>;
 std::optional<Names> namesIn(const fs::path& pak) {
     Names names;
     bool asked = false;
-    pakHoldsAny(pak, [&](std::string_view name) {
+    quake::pakHoldsAny(pak, [&](std::string_view name) {
         asked = true;
         names.emplace_back(name);
         return false;
@@ -36,8 +36,8 @@ TEST(PakDirectory, ReadsTheNamesOfAWellFormedPak) {
     const fs::path pak = dir.path() / "pak0.pak";
     writeFile(pak, pakHolding({"maps/e2m1.bsp", "gfx/pop.lmp"}));
     EXPECT_EQ(namesIn(pak), (Names{"maps/e2m1.bsp", "gfx/pop.lmp"}));
-    EXPECT_TRUE(pakHoldsAny(pak, [](std::string_view name) { return name == "gfx/pop.lmp"; }));
-    EXPECT_FALSE(pakHoldsAny(pak, [](std::string_view name) { return name == "maps/e1m1.bsp"; }));
+    EXPECT_TRUE(quake::pakHoldsAny(pak, [](std::string_view name) { return name == "gfx/pop.lmp"; }));
+    EXPECT_FALSE(quake::pakHoldsAny(pak, [](std::string_view name) { return name == "maps/e1m1.bsp"; }));
     writeFile(dir.path() / "empty.pak", pakHolding({}));
     EXPECT_EQ(namesIn(dir.path() / "empty.pak"), std::nullopt);
 }
@@ -75,10 +75,10 @@ TEST(PakDirectory, DamagedOrForeignFilesGiveNothing) {
 TEST(PakDirectory, AHugeDirectoryIsNotRead) {
     std::string header = "PACK";
     putInt32(header, 12);
-    putInt32(header, std::uint32_t(kMaxPakDirectoryLength));
-    EXPECT_TRUE(parsePakHeader(header, 12 + kMaxPakDirectoryLength));
-    header = withInt32At(header, 8, std::uint32_t(kMaxPakDirectoryLength + 64));
-    EXPECT_FALSE(parsePakHeader(header, 12 + kMaxPakDirectoryLength + 64));
+    putInt32(header, std::uint32_t(quake::kMaxPakDirectoryLength));
+    EXPECT_TRUE(quake::parsePakHeader(header, 12 + quake::kMaxPakDirectoryLength));
+    header = withInt32At(header, 8, std::uint32_t(quake::kMaxPakDirectoryLength + 64));
+    EXPECT_FALSE(quake::parsePakHeader(header, 12 + quake::kMaxPakDirectoryLength + 64));
 }
 
 TEST(PakDirectory, EntriesAreTakenOneByOne) {
@@ -92,7 +92,7 @@ TEST(PakDirectory, EntriesAreTakenOneByOne) {
     std::string directory = entry("maps/e1m1.bsp", 12, 4) + entry(longName, 12, 4) + entry("", 12, 4) +
                             entry("past/the/end", 90, 20) + entry("negative", 0x80000000u, 4) +
                             entry(std::string("cut\0rest", 8), 12, 4) + std::string(63, 'z');
-    EXPECT_EQ(parsePakDirectory(directory, 100),
+    EXPECT_EQ(quake::parsePakDirectory(directory, 100),
               (std::vector<std::string_view>{"maps/e1m1.bsp", longName, "cut"}));
 }
 

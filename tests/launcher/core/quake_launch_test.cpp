@@ -1,4 +1,4 @@
-#include "launcher/core/quake_launch.h"
+#include "launcher/core/quake/quake_launch.h"
 
 #include "fixtures.h"
 
@@ -14,7 +14,7 @@ using Strings = std::vector<std::string>;
 TEST(QuakeLaunch, GameFolderAndMapInTheQuakeFolder) {
     TempDir dir;
     writeFile(dir.path() / "QUAKE.EXE", "");
-    common::LaunchRequest request = quakeLaunch(dir.folder(), "gv1", {"-window"});
+    common::LaunchRequest request = quake::quakeLaunch(dir.folder(), "gv1", {"-window"});
     EXPECT_EQ(request.program, dir.path() / "QUAKE.EXE");
     EXPECT_EQ(request.arguments, (Strings{"-game", "grimvale", "-window", "+map", "gv1"}));
     EXPECT_EQ(request.workingFolder, fs::path(dir.folder()));
@@ -22,7 +22,7 @@ TEST(QuakeLaunch, GameFolderAndMapInTheQuakeFolder) {
 
 TEST(QuakeLaunch, NoMapNameGivesNoMapArguments) {
     TempDir dir;
-    common::LaunchRequest request = quakeLaunch(dir.folder(), "");
+    common::LaunchRequest request = quake::quakeLaunch(dir.folder(), "");
     EXPECT_EQ(request.program,
               fs::path(dir.folder()) / "quake.exe"); // the name asked for, when none is there
     EXPECT_EQ(request.arguments, (Strings{"-game", "grimvale"}));

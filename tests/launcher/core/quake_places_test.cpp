@@ -1,13 +1,13 @@
 // Quake as Linux players have it: found where Steam, a distribution, an engine or the
 // player put it, started with the engine at hand, the levels put where that engine reads.
-#include "launcher/core/engine_choice.h"
-#include "launcher/core/engine_launch.h"
-#include "launcher/core/game_layout.h"
-#include "launcher/core/quake_data.h"
+#include "launcher/core/quake/engine_choice.h"
+#include "launcher/core/quake/engine_launch.h"
+#include "launcher/core/quake/game_layout.h"
+#include "launcher/core/quake/quake_data.h"
 
 #include "common/files.h"
 #include "fixtures.h"
-#include "launcher/core/quake_setup.h"
+#include "launcher/core/quake/quake_setup.h"
 #include "pak_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +69,9 @@ struct TreeCase {
     std::string storedChoice; // the engine the user chose, "$R" standing for the machine's root
     // Expected; "$R" stands for the machine's root folder.
     std::string folder;
-    QuakeEdition edition;
+    quake::QuakeEdition edition;
     std::string engine;
-    GameLayout::Place place;
+    quake::GameLayout::Place place;
     std::string gameDir;
     std::vector<std::string> command; // program and arguments
     std::string workingFolder;
@@ -96,20 +96,21 @@ TEST_P(QuakeTrees, FoundStartedAndFilledAsTheEngineNeeds) {
     c.build(m);
     const fs::path& root = m.dir.path();
 
-    std::optional<FoundQuake> found = probeKnownPlaces(m.places);
+    std::optional<quake::FoundQuake> found = quake::probeKnownPlaces(m.places);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->folder, expand(c.folder, root));
     EXPECT_EQ(found->edition, c.edition);
 
-    std::optional<Engine> engine = chooseEngine(expand(c.storedChoice, root), found->folder, m.places);
+    std::optional<quake::Engine> engine =
+        quake::chooseEngine(expand(c.storedChoice, root), found->folder, m.places);
     ASSERT_TRUE(engine);
     EXPECT_EQ(engine->name, c.engine);
 
-    GameLayout layout = planLayout(found->folder, *engine, m.places);
+    quake::GameLayout layout = quake::planLayout(found->folder, *engine, m.places);
     EXPECT_EQ(layout.place, c.place);
     EXPECT_EQ(layout.gameDir, expand(c.gameDir, root));
 
-    common::LaunchRequest request = engineLaunch(*engine, layout, "gv1");
+    common::LaunchRequest request = quake::engineLaunch(*engine, layout, "gv1");
     std::vector<std::string> command{request.program.string()};
     command.insert(command.end(), request.arguments.begin(), request.arguments.end());
     std::vector<std::string> expected;
@@ -132,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "",
                  "$R/games/SteamLibrary/steamapps/common/Quake/",
-                 QuakeEdition::registered,
+                 quake::QuakeEdition::registered,
                  "quakespasm",
-                 GameLayout::Place::ownBase,
+                 quake::GameLayout::Place::ownBase,
                  kOwnBase + "/grimvale",
                  {"$R/bin/quakespasm", "-basedir", kOwnBase, "-game", "grimvale", "+map", "gv1"},
                  kOwnBase},
@@ -146,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "",
                  "$R/home/.local/share/Steam/steamapps/common/Quake/rerelease/",
-                 QuakeEdition::rerelease,
+                 quake::QuakeEdition::rerelease,
                  "ironwail",
-                 GameLayout::Place::userFolder,
+                 quake::GameLayout::Place::userFolder,
                  "$R/home/.ironwail/grimvale",
                  {"$R/bin/ironwail", "-basedir",
                   "$R/home/.local/share/Steam/steamapps/common/Quake/rerelease", "-game", "grimvale", "+map",
@@ -164,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "",
                  "$R/sys/usr/share/games/quake/",
-                 QuakeEdition::registered,
+                 quake::QuakeEdition::registered,
                  "quakespasm",
-                 GameLayout::Place::userFolder,
+                 quake::GameLayout::Place::userFolder,
                  "$R/home/.quakespasm/grimvale",
                  {"$R/sys/usr/games/quakespasm", "-basedir", "$R/sys/usr/share/games/quake", "-game",
                   "grimvale", "+map", "gv1"},
@@ -179,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
             },
             "",
             "$R/home/.darkplaces/",
-            QuakeEdition::registered,
+            quake::QuakeEdition::registered,
             "darkplaces",
-            GameLayout::Place::quakeFolder,
+            quake::GameLayout::Place::quakeFolder,
             "$R/home/.darkplaces/Grimvale",
             {"$R/bin/darkplaces-sdl", "-basedir", "$R/home/.darkplaces", "-game", "grimvale", "+map", "gv1"},
             "$R/home/.darkplaces"},
@@ -193,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "",
                  "$R/home/.var/app/io.github.sezero.QuakeSpasm/data/",
-                 QuakeEdition::registered,
+                 quake::QuakeEdition::registered,
                  "quakespasm (Flatpak)",
-                 GameLayout::Place::quakeFolder,
+                 quake::GameLayout::Place::quakeFolder,
                  "$R/home/.var/app/io.github.sezero.QuakeSpasm/data/Grimvale",
                  {"$R/bin/flatpak", "run", "io.github.sezero.QuakeSpasm", "-basedir",
                   "$R/home/.var/app/io.github.sezero.QuakeSpasm/data", "-game", "grimvale", "+map", "gv1"},
@@ -207,9 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "",
                  "$R/home/quake/",
-                 QuakeEdition::shareware,
+                 quake::QuakeEdition::shareware,
                  "fteqw",
-                 GameLayout::Place::quakeFolder,
+                 quake::GameLayout::Place::quakeFolder,
                  "$R/home/quake/Grimvale",
                  {"$R/bin/fteqw-sdl2", "-basedir", "$R/home/quake", "-game", "grimvale", "+map", "gv1"},
                  "$R/home/quake"},
@@ -221,9 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "",
                  "$R/home/Quake/",
-                 QuakeEdition::unknown,
+                 quake::QuakeEdition::unknown,
                  "quake.exe",
-                 GameLayout::Place::quakeFolder,
+                 quake::GameLayout::Place::quakeFolder,
                  "$R/home/Quake/Grimvale",
                  {"$R/home/Quake/QUAKE.EXE", "-game", "grimvale", "+map", "gv1"},
                  "$R/home/Quake"},
@@ -235,9 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "",
                  "$R/home/Quake/",
-                 QuakeEdition::registered,
+                 quake::QuakeEdition::registered,
                  "vkquake",
-                 GameLayout::Place::quakeFolder,
+                 quake::GameLayout::Place::quakeFolder,
                  "$R/home/Quake/Grimvale",
                  {"$R/bin/vkquake", "-basedir", "$R/home/Quake", "-game", "grimvale", "+map", "gv1"},
                  "$R/home/Quake"},
@@ -250,9 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
             },
             "$R/home/engines/quakespasm-0.96",
             "$R/home/quake/",
-            QuakeEdition::registered,
+            quake::QuakeEdition::registered,
             "quakespasm",
-            GameLayout::Place::ownBase,
+            quake::GameLayout::Place::ownBase,
             kOwnBase + "/grimvale",
             {"$R/home/engines/quakespasm-0.96", "-basedir", kOwnBase, "-game", "grimvale", "+map", "gv1"},
             kOwnBase}),
@@ -263,16 +264,16 @@ TEST(QuakeFolders, WhatQualifies) {
     struct Case {
         std::vector<std::string> files;
         bool qualifies;
-        QuakeEdition edition;
+        quake::QuakeEdition edition;
     };
     std::vector<Case> cases{
-        {{"id1/pak0.pak"}, true, QuakeEdition::shareware},
-        {{"Id1/PAK0.PAK", "Id1/PAK1.PAK"}, true, QuakeEdition::registered},
-        {{"quake.exe", "id1/"}, true, QuakeEdition::unknown},
-        {{"id1/pak1.pak"}, false, QuakeEdition::registered}, // no pak0: not a Quake folder
-        {{"quake.exe"}, false, QuakeEdition::unknown},
-        {{"id1/pak0.pak/"}, false, QuakeEdition::unknown},                // a folder named like a pak
-        {{"QuakeEX.kpf", "id1/pak0.pak"}, true, QuakeEdition::shareware}, // a name proves nothing
+        {{"id1/pak0.pak"}, true, quake::QuakeEdition::shareware},
+        {{"Id1/PAK0.PAK", "Id1/PAK1.PAK"}, true, quake::QuakeEdition::registered},
+        {{"quake.exe", "id1/"}, true, quake::QuakeEdition::unknown},
+        {{"id1/pak1.pak"}, false, quake::QuakeEdition::registered}, // no pak0: not a Quake folder
+        {{"quake.exe"}, false, quake::QuakeEdition::unknown},
+        {{"id1/pak0.pak/"}, false, quake::QuakeEdition::unknown},                // a folder named like a pak
+        {{"QuakeEX.kpf", "id1/pak0.pak"}, true, quake::QuakeEdition::shareware}, // a name proves nothing
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -283,7 +284,7 @@ TEST(QuakeFolders, WhatQualifies) {
                 fs::create_directories(folder / file);
             else
                 writeFile(folder / file, "x");
-        QuakeFolderContents contents = inspectQuakeFolder(folder);
+        quake::QuakeFolderContents contents = quake::inspectQuakeFolder(folder);
         EXPECT_EQ(contents.qualifies(), c.qualifies) << folder;
         EXPECT_EQ(contents.edition, c.edition) << folder;
     }
@@ -295,7 +296,7 @@ struct EditionCase {
     const char* what;
     std::function<void(const fs::path& steamQuake, Machine&)> build;
     std::string folder; // "$S" stands for Steam's Quake folder, "$R" for the machine's root
-    QuakeEdition edition;
+    quake::QuakeEdition edition;
 };
 
 void PrintTo(const EditionCase& c, std::ostream* out) {
@@ -316,18 +317,19 @@ TEST_P(QuakeEditions, ToldFromTheData) {
         expected.replace(0, 2, steamQuake.string());
     expected = expand(expected, m.dir.path());
 
-    std::optional<FoundQuake> found = probeKnownPlaces(m.places);
+    std::optional<quake::FoundQuake> found = quake::probeKnownPlaces(m.places);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->folder, expected);
     EXPECT_EQ(found->edition, c.edition);
     // The folder text as remembered (ending in "/"), as the screens and commands judge it.
-    EXPECT_EQ(inspectQuakeFolder(found->folder).edition, c.edition);
-    std::optional<QuakeSetup> setup =
-        resolveQuakeSetup(found->folder, m.dir.path() / "Grimvale.ini", m.places);
+    EXPECT_EQ(quake::inspectQuakeFolder(found->folder).edition, c.edition);
+    std::optional<quake::QuakeSetup> setup =
+        quake::resolveQuakeSetup(found->folder, m.dir.path() / "Grimvale.ini", m.places);
     ASSERT_TRUE(setup);
     EXPECT_EQ(setup->edition, c.edition);
-    EXPECT_EQ(engineStatus(setup) == kSharewareNotice, c.edition == QuakeEdition::shareware)
-        << engineStatus(setup);
+    EXPECT_EQ(quake::engineStatus(setup) == quake::kSharewareNotice,
+              c.edition == quake::QuakeEdition::shareware)
+        << quake::engineStatus(setup);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -338,46 +340,46 @@ INSTANTIATE_TEST_SUITE_P(
                         Machine::pak(q / "Id1/PAK0.PAK", kSharewarePak0);
                         Machine::pak(q / "Id1/PAK1.PAK", kOriginalPak1);
                     },
-                    "$S/", QuakeEdition::registered},
+                    "$S/", quake::QuakeEdition::registered},
         EditionCase{"the shareware only",
                     [](const fs::path& q, Machine&) { Machine::pak(q / "Id1/PAK0.PAK", kSharewarePak0); },
-                    "$S/", QuakeEdition::shareware},
+                    "$S/", quake::QuakeEdition::shareware},
         EditionCase{
             "the re-release only, its launcher's data gone",
             [](const fs::path& q, Machine&) { Machine::pak(q / "rerelease/id1/pak0.pak", kRereleasePak0); },
-            "$S/rerelease/", QuakeEdition::rerelease},
+            "$S/rerelease/", quake::QuakeEdition::rerelease},
         EditionCase{"the re-release only, with its launcher's data",
                     [](const fs::path& q, Machine&) {
                         Machine::pak(q / "rerelease/id1/pak0.pak", kRereleasePak0);
                         writeFile(q / "rerelease/QuakeEX.kpf", "PK");
                     },
-                    "$S/rerelease/", QuakeEdition::rerelease},
+                    "$S/rerelease/", quake::QuakeEdition::rerelease},
         EditionCase{"both: the original's Id1, which every engine reads",
                     [](const fs::path& q, Machine&) {
                         Machine::pak(q / "Id1/PAK0.PAK", kSharewarePak0);
                         Machine::pak(q / "Id1/PAK1.PAK", kOriginalPak1);
                         Machine::pak(q / "rerelease/id1/pak0.pak", kRereleasePak0);
                     },
-                    "$S/", QuakeEdition::registered},
+                    "$S/", quake::QuakeEdition::registered},
         EditionCase{"the original's shareware beside the re-release",
                     [](const fs::path& q, Machine&) {
                         Machine::pak(q / "Id1/PAK0.PAK", kSharewarePak0);
                         Machine::pak(q / "rerelease/id1/pak0.pak", kRereleasePak0);
                     },
-                    "$S/rerelease/", QuakeEdition::rerelease},
+                    "$S/rerelease/", quake::QuakeEdition::rerelease},
         EditionCase{"a re-release folder holding shareware-like data",
                     [](const fs::path& q, Machine&) {
                         Machine::pak(q / "rerelease/id1/pak0.pak", kSharewarePak0);
                         writeFile(q / "rerelease/QuakeEX.kpf", "PK");
                     },
-                    "$S/rerelease/", QuakeEdition::shareware},
+                    "$S/rerelease/", quake::QuakeEdition::shareware},
         EditionCase{"a re-release whose pak0 is damaged",
                     [](const fs::path& q, Machine&) { writeFile(q / "rerelease/id1/pak0.pak", "PACK"); },
-                    "$S/rerelease/", QuakeEdition::shareware},
+                    "$S/rerelease/", quake::QuakeEdition::shareware},
         EditionCase{
             "the re-release's data copied to a folder of any name",
             [](const fs::path&, Machine& m) { Machine::pak(m.home("quake/id1/pak0.pak"), kRereleasePak0); },
-            "$R/home/quake/", QuakeEdition::rerelease},
+            "$R/home/quake/", quake::QuakeEdition::rerelease},
         EditionCase{"a re-release in a second library wins over an earlier shareware",
                     [](const fs::path& q, Machine& m) {
                         fs::remove_all(q);
@@ -387,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "steamapps/common/Quake/rerelease/id1/pak0.pak",
                                      kRereleasePak0);
                     },
-                    "$R/games/Steam/steamapps/common/Quake/rerelease/", QuakeEdition::rerelease}),
+                    "$R/games/Steam/steamapps/common/Quake/rerelease/", quake::QuakeEdition::rerelease}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // An unset HOME leaves every place under it out; a relative XDG_DATA_HOME is ignored.
@@ -418,11 +420,11 @@ TEST(UserPlacesFrom, TheVariablesAsTheXdgRulesReadThem) {
 
 TEST(QuakeFolders, ProtectedFolders) {
     UserPlaces places{"/home/p", "/home/p/.local/share", "/sysroot", "", ""};
-    EXPECT_TRUE(isProtectedFolder("/mnt/games/SteamLibrary/SteamApps/common/Quake/", places));
-    EXPECT_TRUE(isProtectedFolder("/sysroot/usr/share/games/quake", places));
-    EXPECT_FALSE(isProtectedFolder("/usr/share/games/quake", places)); // outside this system root
-    EXPECT_FALSE(isProtectedFolder("/sysroot/usrlocal/quake", places));
-    EXPECT_FALSE(isProtectedFolder("/home/p/quake", places));
+    EXPECT_TRUE(quake::isProtectedFolder("/mnt/games/SteamLibrary/SteamApps/common/Quake/", places));
+    EXPECT_TRUE(quake::isProtectedFolder("/sysroot/usr/share/games/quake", places));
+    EXPECT_FALSE(quake::isProtectedFolder("/usr/share/games/quake", places)); // outside this system root
+    EXPECT_FALSE(quake::isProtectedFolder("/sysroot/usrlocal/quake", places));
+    EXPECT_FALSE(quake::isProtectedFolder("/home/p/quake", places));
 }
 
 // ~/Quake as a link to a Steam library's copy, /opt/quake as a link into the system's
@@ -437,12 +439,13 @@ TEST(GameLayouts, ALinkIntoASteamLibraryOrTheSystemIsNeverWritten) {
     fs::create_directory_symlink(steam, m.home("Quake"));
     fs::create_directory_symlink(m.dir.path() / "steam", m.home("games"));
     fs::create_directory_symlink(system, m.home("quake"));
-    Engine engine = *engineFromChoice("quakespasm", (m.onPath("quakespasm"), m.places));
+    quake::Engine engine = *quake::engineFromChoice("quakespasm", (m.onPath("quakespasm"), m.places));
     for (const fs::path& link : {m.home("Quake"), m.home("games/steamapps/common/Quake"), m.home("quake")}) {
-        EXPECT_TRUE(isProtectedFolder(link, m.places)) << link;
-        EXPECT_NE(planLayout(link, engine, m.places).place, GameLayout::Place::quakeFolder) << link;
+        EXPECT_TRUE(quake::isProtectedFolder(link, m.places)) << link;
+        EXPECT_NE(quake::planLayout(link, engine, m.places).place, quake::GameLayout::Place::quakeFolder)
+            << link;
     }
-    EXPECT_FALSE(isProtectedFolder(m.home("own-quake"), m.places));
+    EXPECT_FALSE(quake::isProtectedFolder(m.home("own-quake"), m.places));
 }
 
 TEST(EngineChoice, OrderOfPreference) {
@@ -451,7 +454,7 @@ TEST(EngineChoice, OrderOfPreference) {
     fs::create_directories(quake / "id1");
     Machine::program(quake / "quake.exe", "MZ\x90");
     auto chosen = [&](const std::string& choice = "") {
-        auto engine = chooseEngine(choice, quake.string() + "/", m.places);
+        auto engine = quake::chooseEngine(choice, quake.string() + "/", m.places);
         return engine ? engine->name : std::string("none");
     };
     EXPECT_EQ(chosen(), "quake.exe (wine)"); // a Windows quake.exe comes last
@@ -474,16 +477,16 @@ TEST(EngineChoice, OrderOfPreference) {
     EXPECT_EQ(chosen(), "quake.exe");
 
     m.places.engine = "/for/this/run";
-    EXPECT_EQ(userEngineChoice(m.places, "/stored"), "/for/this/run");
+    EXPECT_EQ(quake::userEngineChoice(m.places, "/stored"), "/for/this/run");
     m.places.engine.clear();
-    EXPECT_EQ(userEngineChoice(m.places, "/stored"), "/stored");
+    EXPECT_EQ(quake::userEngineChoice(m.places, "/stored"), "/stored");
 }
 
 TEST(EngineChoice, NoEngineAtAll) {
     Machine m;
-    EXPECT_FALSE(chooseEngine("", "", m.places));
+    EXPECT_FALSE(quake::chooseEngine("", "", m.places));
     m.flatpakApp("org.example.Editor"); // not an engine
-    EXPECT_FALSE(chooseEngine("", "", m.places));
+    EXPECT_FALSE(quake::chooseEngine("", "", m.places));
 }
 
 TEST(GameLayouts, OwnBaseLinksThePaksByLowerCaseNames) {
@@ -491,14 +494,14 @@ TEST(GameLayouts, OwnBaseLinksThePaksByLowerCaseNames) {
     fs::path quake = m.dir.path() / "steam/steamapps/common/Quake";
     Machine::quakeData(quake, "Id1", {"PAK0.PAK", "Pak1.pak"});
     writeFile(quake / "Id1/config.cfg", "");
-    Engine engine = *engineFromChoice("quakespasm", (m.onPath("quakespasm"), m.places));
-    GameLayout layout = planLayout(quake, engine, m.places);
-    ASSERT_EQ(layout.place, GameLayout::Place::ownBase);
+    quake::Engine engine = *quake::engineFromChoice("quakespasm", (m.onPath("quakespasm"), m.places));
+    quake::GameLayout layout = quake::planLayout(quake, engine, m.places);
+    ASSERT_EQ(layout.place, quake::GameLayout::Place::ownBase);
     // Links left from another Quake are replaced; a file of the user's stays.
     fs::create_directories(m.places.ownBase() / "id1");
     fs::create_symlink("/elsewhere/pak2.pak", m.places.ownBase() / "id1/pak2.pak");
     writeFile(m.places.ownBase() / "id1/autoexec.cfg", "bind x y");
-    prepareLayout(layout);
+    quake::prepareLayout(layout);
     std::vector<common::FolderEntry> entries;
     ASSERT_TRUE(common::listFolder(m.places.ownBase() / "id1", entries));
     std::vector<std::string> names;
@@ -516,8 +519,9 @@ TEST(GameLayouts, QuakeFolderGetsBothNames) {
     fs::path quake = m.home("quake");
     Machine::quakeData(quake, "id1", {"pak0.pak", "pak1.pak"});
     m.onPath("quakespasm");
-    GameLayout layout = planLayout(quake, *chooseEngine("", quake.string(), m.places), m.places);
-    prepareLayout(layout);
+    quake::GameLayout layout =
+        quake::planLayout(quake, *quake::chooseEngine("", quake.string(), m.places), m.places);
+    quake::prepareLayout(layout);
     EXPECT_TRUE(fs::is_directory(quake / "Grimvale"));
     EXPECT_EQ(fs::read_symlink(quake / "grimvale"), "Grimvale");
 }
@@ -529,11 +533,11 @@ TEST(GameLayouts, LaunchersPreparingAtOnceAllSucceed) {
     fs::path quake = m.home("quake"), steamQuake = m.dir.path() / "steam/Quake";
     Machine::quakeData(quake, "id1", {"pak0.pak", "pak1.pak"});
     Machine::quakeData(steamQuake, "Id1", {"PAK0.PAK", "PAK1.PAK"});
-    Engine engine = *engineFromChoice("quakespasm", (m.onPath("quakespasm"), m.places));
-    const GameLayout inQuake = planLayout(quake, engine, m.places);
-    const GameLayout ownBase = planLayout(steamQuake, engine, m.places);
-    ASSERT_EQ(inQuake.place, GameLayout::Place::quakeFolder);
-    ASSERT_EQ(ownBase.place, GameLayout::Place::ownBase);
+    quake::Engine engine = *quake::engineFromChoice("quakespasm", (m.onPath("quakespasm"), m.places));
+    const quake::GameLayout inQuake = quake::planLayout(quake, engine, m.places);
+    const quake::GameLayout ownBase = quake::planLayout(steamQuake, engine, m.places);
+    ASSERT_EQ(inQuake.place, quake::GameLayout::Place::quakeFolder);
+    ASSERT_EQ(ownBase.place, quake::GameLayout::Place::ownBase);
     constexpr int kLaunchers = 4;
     for (int round = 0; round < 100; ++round) {
         fs::remove_all(quake / "Grimvale");
@@ -549,8 +553,8 @@ TEST(GameLayouts, LaunchersPreparingAtOnceAllSucceed) {
             launchers.emplace_back([&, i] {
                 start.arrive_and_wait();
                 try {
-                    prepareLayout(i % 2 ? inQuake : ownBase);
-                } catch (const LayoutError& e) {
+                    quake::prepareLayout(i % 2 ? inQuake : ownBase);
+                } catch (const quake::LayoutError& e) {
                     std::lock_guard guard(lock);
                     failures.push_back(e.what());
                 }

@@ -1,5 +1,5 @@
-#include "launcher/core/rtf_reader.h"
-#include "launcher/core/rtf_render.h"
+#include "launcher/core/rtf/rtf_reader.h"
+#include "launcher/core/rtf/rtf_render.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using launcher::core::SettingsError;
-using launcher::core::SettingsStore;
+using launcher::core::settings::SettingsError;
+using launcher::core::settings::SettingsStore;
 
 namespace {
 

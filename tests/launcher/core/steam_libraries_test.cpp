@@ -1,4 +1,4 @@
-#include "launcher/core/steam_libraries.h"
+#include "launcher/core/quake/steam_libraries.h"
 
 #include "fixtures.h"
 
@@ -18,7 +18,7 @@ struct VdfCase {
 class LibraryFoldersParse : public ::testing::TestWithParam<VdfCase> {};
 
 TEST_P(LibraryFoldersParse, NamesTheLibraries) {
-    EXPECT_EQ(parseLibraryFolders(GetParam().text), GetParam().paths) << GetParam().what;
+    EXPECT_EQ(quake::parseLibraryFolders(GetParam().text), GetParam().paths) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,8 +65,9 @@ TEST(SteamLibraries, RootsAndTheirListedLibrariesEachOnce) {
     fs::path flatpakRoot = places.home / ".var/app/com.valvesoftware.Steam/.local/share/Steam";
     fs::create_directories(flatpakRoot);
 
-    EXPECT_EQ(steamRoots(places), (std::vector<fs::path>{places.home / ".steam/steam", root, flatpakRoot}));
-    EXPECT_EQ(steamLibraries(places),
+    EXPECT_EQ(quake::steamRoots(places),
+              (std::vector<fs::path>{places.home / ".steam/steam", root, flatpakRoot}));
+    EXPECT_EQ(quake::steamLibraries(places),
               (std::vector<fs::path>{places.home / ".steam/steam", second, third, flatpakRoot}));
 }
 

@@ -1,4 +1,4 @@
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 #include "tests/launcher/core/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ TEST(StoreLock, TwoProcessesNeverLoseEachOthersRecords) {
     constexpr int kRounds = 200;
     auto writer = [&](const std::string& section) {
         for (int i = 0; i < kRounds; ++i) {
-            auto store = SettingsStore::open(file);
+            auto store = settings::SettingsStore::open(file);
             store.writeString(section, "File" + std::to_string(i), "x");
             store.release();
         }
@@ -33,7 +33,7 @@ TEST(StoreLock, TwoProcessesNeverLoseEachOthersRecords) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    auto store = SettingsStore::open(file);
+    auto store = settings::SettingsStore::open(file);
     for (const char* section : {"Child", "Parent"})
         for (int i = 0; i < kRounds; ++i)
             EXPECT_EQ(store.readString(section, "File" + std::to_string(i)), "x") << section << i;
@@ -42,12 +42,12 @@ TEST(StoreLock, TwoProcessesNeverLoseEachOthersRecords) {
 TEST(StoreLock, NestedOpensInOneProcessDoNotWaitForThemselves) {
     TempDir dir;
     const auto file = dir.path() / "Grimvale.ini";
-    auto outer = SettingsStore::open(file);
-    auto inner = SettingsStore::open(file);
+    auto outer = settings::SettingsStore::open(file);
+    auto inner = settings::SettingsStore::open(file);
     inner.writeString("A", "B", "C");
     inner.release();
     outer.release();
-    EXPECT_EQ(SettingsStore::open(file).readString("A", "B"), "C");
+    EXPECT_EQ(settings::SettingsStore::open(file).readString("A", "B"), "C");
 }
 
 } // namespace

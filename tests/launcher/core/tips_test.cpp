@@ -1,10 +1,10 @@
-#include "launcher/core/tips.h"
+#include "launcher/core/documents/tips.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-using launcher::core::chooseTipIn;
+using launcher::core::documents::chooseTipIn;
 
 namespace {
 
@@ -80,29 +80,29 @@ TEST(chooseTip, MissingFileAndMissingFolder) {
     EXPECT_THROW(
         {
             try {
-                launcher::core::chooseTip(0.5, "/tmp/grimvale-no-such-dir-xyz/tips.txt");
-            } catch (const launcher::core::TipsError& e) {
+                launcher::core::documents::chooseTip(0.5, "/tmp/grimvale-no-such-dir-xyz/tips.txt");
+            } catch (const launcher::core::documents::TipsError& e) {
                 EXPECT_STREQ(e.what(), "Invalid filename");
                 throw;
             }
         },
-        launcher::core::TipsError);
+        launcher::core::documents::TipsError);
     EXPECT_THROW(
         {
             try {
-                launcher::core::chooseTip(0.5, "/tmp/grimvale-no-such-tips-file.txt");
-            } catch (const launcher::core::TipsError& e) {
+                launcher::core::documents::chooseTip(0.5, "/tmp/grimvale-no-such-tips-file.txt");
+            } catch (const launcher::core::documents::TipsError& e) {
                 EXPECT_STREQ(e.what(), "File not found");
                 throw;
             }
         },
-        launcher::core::TipsError);
+        launcher::core::documents::TipsError);
 }
 
 TEST(chooseTip, RandomFractionStaysBelowOne) {
-    launcher::core::randomizeFromClock();
+    launcher::core::documents::randomizeFromClock();
     for (int i = 0; i < 10000; ++i) {
-        double r = launcher::core::randomFraction();
+        double r = launcher::core::documents::randomFraction();
         ASSERT_GE(r, 0.0);
         ASSERT_LT(r, 1.0);
     }

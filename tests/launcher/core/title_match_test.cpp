@@ -1,4 +1,4 @@
-#include "launcher/core/title_match.h"
+#include "launcher/core/catalogue/title_match.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(MatchTitle, FindsTheCatalogueTitleFromWhatWasTyped) {
         {"D\xC3\x89J\xC3\x80 VU", "D\xE9j\xE0 Vu"},         // non-ASCII letters in another case
     };
     for (const Case& c : cases) {
-        TitleMatch match = matchTitle(kTitles, c.typed);
+        catalogue::TitleMatch match = catalogue::matchTitle(kTitles, c.typed);
         ASSERT_TRUE(match.title) << c.typed;
         EXPECT_EQ(*match.title, c.expected) << c.typed;
     }
@@ -31,19 +31,19 @@ TEST(MatchTitle, FindsTheCatalogueTitleFromWhatWasTyped) {
 
 TEST(MatchTitle, AnExactTitleWinsOverOneDifferingOnlyInCase) {
     const std::vector<std::string> titles = {"Mill", "MILL"};
-    EXPECT_EQ(matchTitle(titles, "MILL").title, "MILL");
-    EXPECT_EQ(matchTitle(titles, "Mill").title, "Mill");
+    EXPECT_EQ(catalogue::matchTitle(titles, "MILL").title, "MILL");
+    EXPECT_EQ(catalogue::matchTitle(titles, "Mill").title, "Mill");
 }
 
 TEST(MatchTitle, AnUnknownTitleNamesTheNearOnes) {
-    TitleMatch typo = matchTitle(kTitles, "Gatehose");
+    catalogue::TitleMatch typo = catalogue::matchTitle(kTitles, "Gatehose");
     EXPECT_FALSE(typo.title);
     EXPECT_EQ(typo.near, std::vector<std::string>{"Gatehouse"});
-    TitleMatch part = matchTitle(kTitles, "chapel");
+    catalogue::TitleMatch part = catalogue::matchTitle(kTitles, "chapel");
     EXPECT_EQ(part.near, std::vector<std::string>{"Low Cray, the Chapel"});
-    EXPECT_TRUE(matchTitle(kTitles, "Zzzzzzzzzzzz").near.empty());
-    EXPECT_FALSE(matchTitle(kTitles, "").title);
-    EXPECT_FALSE(matchTitle(kTitles, "\xFF\xFE broken").title);
+    EXPECT_TRUE(catalogue::matchTitle(kTitles, "Zzzzzzzzzzzz").near.empty());
+    EXPECT_FALSE(catalogue::matchTitle(kTitles, "").title);
+    EXPECT_FALSE(catalogue::matchTitle(kTitles, "\xFF\xFE broken").title);
 }
 
 } // namespace

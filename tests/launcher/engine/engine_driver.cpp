@@ -6,12 +6,12 @@
 // The environment says where Quake and the settings are, read as the launcher reads it.
 #include "common/process.h"
 #include "launcher/app/places.h"
-#include "launcher/core/catalogue.h"
-#include "launcher/core/engine_watch.h"
-#include "launcher/core/installer.h"
-#include "launcher/core/locator.h"
-#include "launcher/core/quake_setup.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/catalogue/catalogue.h"
+#include "launcher/core/install/installer.h"
+#include "launcher/core/quake/engine_watch.h"
+#include "launcher/core/quake/locator.h"
+#include "launcher/core/quake/quake_setup.h"
+#include "launcher/core/settings/settings.h"
 
 #include <cstdio>
 #include <exception>
@@ -36,44 +36,45 @@ struct PrintedFeedback : Feedback {
     void playCue(const std::string&) override {}
 };
 
-QuakeSearch searchFromEnvironment(const Places& places, std::string finalStatus) {
+quake::QuakeSearch searchFromEnvironment(const Places& places, std::string finalStatus) {
     return {places.settingsFile, places.quakeRoots, std::move(finalStatus), places.user};
 }
 
 int installOrUninstall(const Places& places, bool installing, const std::string& cd,
                        const std::string& title) {
     PrintedFeedback ui;
-    NullCatalogueView view;
-    Catalogue catalogue(cd);
+    catalogue::NullCatalogueView view;
+    catalogue::Catalogue catalogue(cd);
     catalogue.loadLevels("levels", places.settingsFile, view);
     std::string quakeDir;
-    InstallSetup setup{catalogue, view, ui, quakeDir, searchFromEnvironment(places, "")};
+    install::InstallSetup setup{catalogue, view, ui, quakeDir, searchFromEnvironment(places, "")};
     if (!installing) {
-        uninstall(setup, title);
+        install::uninstall(setup, title);
         return 0;
     }
-    return install(setup, title) ? 0 : 1;
+    return install::install(setup, title) ? 0 : 1;
 }
 
 int play(const Places& places, const std::string& title) {
     PrintedFeedback ui;
-    QuakeSearch search = searchFromEnvironment(places, "Ready");
-    std::string quakeDir = searchForQuake("", search, ui);
+    quake::QuakeSearch search = searchFromEnvironment(places, "Ready");
+    std::string quakeDir = quake::searchForQuake("", search, ui);
     if (quakeDir.empty())
         return 1;
-    std::optional<QuakeSetup> setup = resolveQuakeSetup(quakeDir, search.settingsFile, *search.places);
-    std::fprintf(stderr, "engine: %s\n", engineStatus(setup).c_str());
+    std::optional<quake::QuakeSetup> setup =
+        quake::resolveQuakeSetup(quakeDir, search.settingsFile, *search.places);
+    std::fprintf(stderr, "engine: %s\n", quake::engineStatus(setup).c_str());
     if (!setup)
         return 1;
-    SettingsStore store = SettingsStore::open(search.settingsFile);
+    settings::SettingsStore store = settings::SettingsStore::open(search.settingsFile);
     std::string map = store.readString(title, "LevelFileName");
     store.release();
-    common::WatchedStart started = common::startWatched(prepareStart(*setup, map));
+    common::WatchedStart started = common::startWatched(quake::prepareStart(*setup, map));
     if (!started.program) {
         std::fprintf(stderr, "cannot start: %s\n", started.error.c_str());
         return 1;
     }
-    const EngineVerdict verdict = EngineWatch(std::move(started.program)).wait();
+    const quake::EngineVerdict verdict = quake::EngineWatch(std::move(started.program)).wait();
     if (verdict.failed)
         std::fprintf(stderr, "failed at once: %s\n", verdict.errorLine.c_str());
     return verdict.failed ? 1 : 0;

@@ -1,12 +1,12 @@
 // Any bytes as the briefing's text file: its lines and every scroll step's rows.
-#include "launcher/core/briefing.h"
+#include "launcher/core/documents/briefing.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-namespace b = launcher::core::briefing;
+namespace b = launcher::core::documents::briefing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,5 +1,5 @@
 // An engine's output, reduced to the one line shown on the status line and the terminal.
-#include "launcher/core/engine_watch.h"
+#include "launcher/core/quake/engine_watch.h"
 
 #include <QString>
 
@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::string line = launcher::core::engineErrorLine(bytes, 1);
+    const std::string line = launcher::core::quake::engineErrorLine(bytes, 1);
     if (line.empty())
         __builtin_trap();
     const QString shown = QString::fromStdString(line);

@@ -1,6 +1,6 @@
 // Any bytes through the rich-text reader and into a text document.
-#include "launcher/core/rtf_reader.h"
-#include "launcher/core/rtf_render.h"
+#include "launcher/core/rtf/rtf_reader.h"
+#include "launcher/core/rtf/rtf_render.h"
 
 #include <QTextDocument>
 

@@ -1,12 +1,12 @@
 // The settings file may be damaged or edited by hand: parsing must never fail, and what
 // was parsed must come back unchanged after writing it out again.
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 
 #include <cstdint>
 #include <string>
 
-using launcher::core::ini::parse;
-using launcher::core::ini::serialize;
+using launcher::core::settings::ini::parse;
+using launcher::core::settings::ini::serialize;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

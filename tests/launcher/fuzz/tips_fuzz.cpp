@@ -1,5 +1,5 @@
 // The tips file is outside data: any bytes, any fraction, must give a line of the file.
-#include "launcher/core/tips.h"
+#include "launcher/core/documents/tips.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first two bytes choose the fraction.
     double r = (data[0] * 256 + data[1]) / 65536.0;
     std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-    std::string tip = launcher::core::chooseTipIn(bytes, r);
+    std::string tip = launcher::core::documents::chooseTipIn(bytes, r);
     if (!tip.empty() && bytes.find(tip) == std::string_view::npos)
         __builtin_trap();
     return 0;

@@ -1,6 +1,6 @@
 // A title typed on the command line is matched against the catalogue's titles, both
 // outside data: the first line is what was typed, the other lines are the titles.
-#include "launcher/core/title_match.h"
+#include "launcher/core/catalogue/title_match.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto isTitle = [&](const std::string& t) {
         return std::find(titles.begin(), titles.end(), t) != titles.end();
     };
-    const launcher::core::TitleMatch match = launcher::core::matchTitle(titles, typed);
+    const launcher::core::catalogue::TitleMatch match = launcher::core::catalogue::matchTitle(titles, typed);
     // A match is one of the titles and leaves no near ones; near ones are titles too.
     if (match.title && (!isTitle(*match.title) || !match.near.empty()))
         __builtin_trap();

@@ -1,6 +1,6 @@
 #include "common/cp1252.h"
 #include "common/text.h"
-#include "launcher/core/briefing.h"
+#include "launcher/core/documents/briefing.h"
 #include "launcher/screens/about_screen.h"
 #include "launcher/screens/image_button.h"
 #include "launcher/screens/viewer_screen.h"

@@ -1,11 +1,11 @@
-#include "launcher/core/briefing.h"
+#include "launcher/core/documents/briefing.h"
 #include "launcher/screens/briefing_screen.h"
 #include "tests/launcher/widget/reading_fixture.h"
 
 #include <QTest>
 
 using namespace launcher::screens;
-namespace briefing = launcher::core::briefing;
+namespace briefing = launcher::core::documents::briefing;
 
 namespace {
 

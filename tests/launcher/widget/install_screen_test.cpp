@@ -1,5 +1,5 @@
 #include "launcher/cli/level_commands.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 #include "launcher/screens/image_button.h"
 #include "launcher/screens/install_screen.h"
 #include "launcher/screens/launcher_context.h"
@@ -110,7 +110,7 @@ TEST_F(InstallScreenTest, InstallAllThenUninstallSelectedThenUninstallAll) {
     EXPECT_EQ(titles(install->availableList()), kAll);
     EXPECT_TRUE(titles(install->installedList()).isEmpty());
     EXPECT_FALSE(installed("gv6"));
-    auto store = core::SettingsStore::open(context.places.settingsFile);
+    auto store = core::settings::SettingsStore::open(context.places.settingsFile);
     EXPECT_EQ(store.sections().size(), 1u); // "Main" alone
 }
 
@@ -149,7 +149,7 @@ TEST_F(InstallScreenTest, InstallsTheSelectedLevelWhileAnotherIsShown) {
     EXPECT_EQ(titles(install->installedList()), QStringList{"Gatehouse"});
     EXPECT_TRUE(installed("gv6"));
     EXPECT_FALSE(installed("gv1"));
-    auto store = core::SettingsStore::open(context.places.settingsFile);
+    auto store = core::settings::SettingsStore::open(context.places.settingsFile);
     EXPECT_EQ(store.readString("Gatehouse", "LevelFileName"), "gv6");
     EXPECT_EQ(store.readString("Harrow Mill", "LevelFileName"), "");
     EXPECT_TRUE(testsupport::reports().isEmpty()) << testsupport::reports().join("|").toStdString();

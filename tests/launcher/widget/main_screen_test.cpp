@@ -1,4 +1,4 @@
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 #include "launcher/screens/image_button.h"
 #include "launcher/screens/install_screen.h"
 #include "launcher/screens/launcher_context.h"
@@ -44,7 +44,7 @@ TEST_F(MainScreenTest, ShowsEveryButtonWithItsNormalFaceAndWritesTheVersion) {
     EXPECT_TRUE(sameImage(main->button(MenuItem::Levels)->picture(), normal));
     EXPECT_EQ(context.versionText, "Demo 1.0");
     EXPECT_EQ(context.quakeDir, "");
-    auto store = core::SettingsStore::open(context.places.settingsFile);
+    auto store = core::settings::SettingsStore::open(context.places.settingsFile);
     EXPECT_EQ(store.readString("Main", "Version"), "Demo 1.0");
 }
 
@@ -108,7 +108,8 @@ TEST(MainScreenMissingPicture, ReportsTheNameAsWrittenAndGoesOn) {
     fs::rename(moved, "images/fmain.bmp");
     EXPECT_EQ(testsupport::reports(), QStringList{"Cannot open file images\\fmain.bmp."});
     EXPECT_EQ(context.versionText, "");
-    EXPECT_EQ(core::SettingsStore::open(context.places.settingsFile).readString("Main", "Version"), "");
+    EXPECT_EQ(core::settings::SettingsStore::open(context.places.settingsFile).readString("Main", "Version"),
+              "");
 }
 
 } // namespace

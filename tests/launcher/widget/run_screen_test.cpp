@@ -1,4 +1,4 @@
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 #include "launcher/screens/image_button.h"
 #include "launcher/screens/install_screen.h"
 #include "launcher/screens/launcher_context.h"
@@ -146,7 +146,7 @@ TEST_F(RunScreenTest, NoQuakeFoundMeansNoLaunchAndReady) {
     install->availableList()->item(0)->setSelected(true);
     install->installSelected();
     context.quakeDir.clear();
-    auto store = core::SettingsStore::open(context.places.settingsFile);
+    auto store = core::settings::SettingsStore::open(context.places.settingsFile);
     store.writeString("Main", "QuakeDir", "");
     store.release();
     fs::remove(quake / "QUAKE.EXE");

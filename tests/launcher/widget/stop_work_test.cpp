@@ -1,6 +1,6 @@
 #include "launcher/core/feedback.h"
-#include "launcher/core/level_records.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/install/level_records.h"
+#include "launcher/core/settings/settings.h"
 #include "launcher/screens/install_screen.h"
 #include "launcher/screens/launcher_context.h"
 #include "launcher/screens/level_list_box.h"
@@ -91,9 +91,11 @@ class StopWorkTest : public ::testing::TestWithParam<std::tuple<Operation, Reque
         list->clearSelection();
         list->item(*list->findTitle(title))->setSelected(true);
     }
-    core::SettingsStore store() const { return core::SettingsStore::open(context.places.settingsFile); }
+    core::settings::SettingsStore store() const {
+        return core::settings::SettingsStore::open(context.places.settingsFile);
+    }
     bool hasSection(const std::string& title) const {
-        const core::SettingsStore s = store();
+        const core::settings::SettingsStore s = store();
         return std::any_of(s.sections().begin(), s.sections().end(),
                            [&](const auto& section) { return section.name == title; });
     }
@@ -120,7 +122,7 @@ TEST_P(StopWorkTest, EndsCleanlyAndTheCloseProceeds) {
     case Operation::uninstall: {
         select(install->availableList(), kChapel);
         install->installSelected();
-        chapelFiles = core::recordRun(store(), kChapel, core::kFileRecord);
+        chapelFiles = core::install::recordRun(store(), kChapel, core::install::kFileRecord);
         ASSERT_EQ(chapelFiles.size(), 5u);
         availableBefore = titles(install->availableList());
         installedBefore = titles(install->installedList());
@@ -159,7 +161,7 @@ TEST_P(StopWorkTest, EndsCleanlyAndTheCloseProceeds) {
     case Operation::uninstall: {
         // The first two files are gone; the level stays installed with the other three.
         const Strings left(chapelFiles.begin() + 2, chapelFiles.end());
-        EXPECT_EQ(core::recordRun(store(), kChapel, core::kFileRecord), left);
+        EXPECT_EQ(core::install::recordRun(store(), kChapel, core::install::kFileRecord), left);
         for (const auto& file : left)
             EXPECT_TRUE(fs::exists(file)) << file;
         for (const auto& file : Strings(chapelFiles.begin(), chapelFiles.begin() + 2))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "launcher/core/places.h"
-#include "launcher/core/settings.h"
+#include "launcher/core/settings/settings.h"
 #include "tests/support/sample_cd.h"
 
 namespace testsupport {
@@ -10,7 +10,8 @@ namespace testsupport {
 // to walk, nothing under a home looked at.
 inline launcher::core::Places launcherPlaces() {
     launcher::core::Places places;
-    places.settingsFile = launcher::core::SettingsStore::defaultFileFor(sampleConfigHome().string(), "", "/");
+    places.settingsFile =
+        launcher::core::settings::SettingsStore::defaultFileFor(sampleConfigHome().string(), "", "/");
     return places;
 }
 

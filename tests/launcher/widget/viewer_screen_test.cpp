@@ -1,4 +1,4 @@
-#include "launcher/core/document.h"
+#include "launcher/core/documents/document.h"
 #include "launcher/screens/find_dialog.h"
 #include "launcher/screens/image_button.h"
 #include "launcher/screens/viewer_screen.h"
@@ -70,7 +70,7 @@ TEST_F(ViewerScreenTest, HelpShowsFormattedOverTheMainScreen) {
 TEST_F(ViewerScreenTest, WebSiteListShowsAsPlainTextInTheBoxFont) {
     showDocument("text\\websites.txt");
     const std::string bytes = readingtest::readBytes("text/websites.txt");
-    EXPECT_EQ(view->text()->toPlainText(), core::plainDocumentText(bytes));
+    EXPECT_EQ(view->text()->toPlainText(), core::documents::plainDocumentText(bytes));
     EXPECT_EQ(view->text()->font().pixelSize(), 11);
     EXPECT_EQ(view->text()->font().styleHint(), QFont::Monospace);
     EXPECT_FALSE(view->text()->document()->firstBlock().begin().fragment().charFormat().hasProperty(
@@ -95,7 +95,7 @@ TEST_F(ViewerScreenTest, HelpButtonLoadsHelpAndKeepsTheDocumentFile) {
     EXPECT_FALSE(view->isVisible());
     showDocument("text\\websites.txt");
     EXPECT_EQ(view->text()->toPlainText(),
-              core::plainDocumentText(readingtest::readBytes("text/websites.txt")));
+              core::documents::plainDocumentText(readingtest::readBytes("text/websites.txt")));
 }
 
 TEST_F(ViewerScreenTest, HelpButtonWithoutHelpEmptiesTheBox) {

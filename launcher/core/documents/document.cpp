@@ -1,0 +1,40 @@
+#include "launcher/core/documents/document.h"
+
+#include "common/cp1252.h"
+#include "common/files.h"
+#include "launcher/core/rtf/rtf_reader.h"
+#include "launcher/core/rtf/rtf_render.h"
+
+#include <QTextDocument>
+
+#include <stdexcept>
+
+namespace launcher::core::documents {
+
+QString plainDocumentText(std::string_view bytes) {
+    QString text = common::fromCp1252(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+DocumentKind loadDocument(std::string_view bytes, QTextDocument& out) {
+    if (rtf::isRtf(bytes)) {
+        rtf::render(rtf::parse(bytes), out);
+        return DocumentKind::Rich;
+    }
+    out.setPlainText(plainDocumentText(bytes));
+    return DocumentKind::Plain;
+}
+
+std::string readDataFile(const std::filesystem::path& file, std::string_view dataName, std::uintmax_t limit) {
+    common::FileBytes content = common::readWholeFile(file, limit);
+    if (content.failure == common::ReadFailure::tooLarge)
+        throw std::runtime_error("Cannot read file " + std::string(dataName) + " (" +
+                                 common::describe(content, limit) + ")");
+    if (!content)
+        throw std::runtime_error("Cannot open file " + std::string(dataName));
+    return std::move(content.bytes);
+}
+
+} // namespace launcher::core::documents

@@ -1,0 +1,195 @@
+#include "launcher/core/quake/locator.h"
+
+#include "common/cdpath.h"
+#include "common/file_status.h"
+#include "common/files.h"
+#include "launcher/core/quake/quake_data.h"
+#include "launcher/core/settings/settings.h"
+#include "launcher/core/text.h"
+
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace launcher::core::quake {
+namespace {
+
+std::string asFolder(std::string path) {
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+// The folders entered so far, by identity: a bind mount or a looping network folder shows
+// the same folder under another path, and its tree is walked once only.
+class EnteredFolders {
+  public:
+    // False when `folder` was entered before.
+    bool enter(const std::string& folder) {
+        const std::optional<common::FileIdentity> identity = common::fileIdentity(folder);
+        if (!identity)
+            return true; // it lists as empty anyway
+        return entered_.insert(*identity).second;
+    }
+
+  private:
+    std::set<common::FileIdentity> entered_;
+};
+
+struct Listing {
+    bool hasQuakeExe = false;
+    bool hasId1 = false;
+    bool hasPak0 = false;                // in id1
+    std::vector<std::string> subfolders; // sorted by name, so the walk is repeatable
+};
+
+// One pass over the folder. A folder that cannot be read has no entries. Links are never
+// taken for folders, so a link cycle cannot trap the walk.
+Listing list(const std::string& folder) {
+    Listing out;
+    std::vector<common::FolderEntry> entries;
+    if (!common::listFolder(folder, entries))
+        return out;
+    for (const auto& entry : entries) {
+        const std::string& name = entry.name;
+        if (equalNoCase(name, "quake.exe"))
+            out.hasQuakeExe = true;
+        else if (equalNoCase(name, "id1") && !out.hasId1) {
+            out.hasId1 = true;
+            out.hasPak0 = common::isFile(common::findEntryNoCase(folder + name, "pak0.pak"));
+        }
+        if (name.front() == '.')
+            continue; // hidden folders
+        if (entry.type == common::EntryType::folder)
+            out.subfolders.push_back(name);
+    }
+    return out;
+}
+
+// The edition of the remembered folder while it still is a Quake folder.
+std::optional<QuakeEdition> rememberedEdition(const std::string& candidate) {
+    if (candidate.empty())
+        return std::nullopt;
+    QuakeFolderContents contents = inspectQuakeFolder(asFolder(candidate));
+    if (contents.qualifies())
+        return contents.edition;
+    if (holdsQuakeExe(asFolder(candidate)))
+        return QuakeEdition::unknown;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::string> searchRootsFor(const std::optional<std::string>& quakeRoots,
+                                        const std::string& home) {
+    std::vector<std::string> roots;
+    if (quakeRoots) {
+        std::string_view rest = *quakeRoots;
+        while (!rest.empty()) {
+            size_t colon = rest.find(':');
+            if (colon != 0)
+                roots.emplace_back(rest.substr(0, colon));
+            rest.remove_prefix(colon == std::string_view::npos ? rest.size() : colon + 1);
+        }
+        return roots;
+    }
+    if (!home.empty())
+        roots.push_back(home);
+    for (const char* root : {"/usr/local/games", "/usr/share/games", "/opt", "/media", "/mnt", "/run/media"})
+        roots.emplace_back(root);
+    return roots;
+}
+
+std::string rememberQuakeFolder(const fs::path& settingsFile, const std::string& folder) {
+    std::error_code ec;
+    const std::string given = asFolder(fs::absolute(folder, ec).lexically_normal().string());
+    if (!inspectQuakeFolder(given).qualifies())
+        return "no Quake in " + given + " (id1 with pak0.pak, or quake.exe beside id1)";
+    settings::SettingsStore store = settings::SettingsStore::open(settingsFile);
+    store.writeString("Main", "QuakeDir", given);
+    store.release();
+    return {};
+}
+
+bool holdsQuakeExe(const std::string& folder) {
+    fs::path exe = common::findEntryNoCase(folder, "quake.exe");
+    std::error_code ec;
+    return !exe.empty() && fs::is_regular_file(exe, ec);
+}
+
+std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch& search, Feedback& ui) {
+    ui.setStatus("Searching for Quake");
+    ui.setProgress(0);
+    settings::SettingsStore store = settings::SettingsStore::open(search.settingsFile);
+    std::string candidate = currentQuakeDir.empty() ? store.readString("Main", "QuakeDir") : currentQuakeDir;
+
+    bool found = false;
+    std::string current;
+    // A shareware Quake of the known places, kept while the walk looks for a registered one.
+    std::optional<FoundQuake> shareware;
+    std::optional<QuakeEdition> remembered = rememberedEdition(candidate);
+    // The known places are probed only when they might hold something better.
+    std::optional<FoundQuake> known;
+    if (search.places && (!remembered || preference(*remembered) < preference(QuakeEdition::registered)))
+        known = probeKnownPlaces(*search.places);
+    if (remembered && (!known || preference(known->edition) <= preference(*remembered))) {
+        found = true;
+        current = asFolder(candidate);
+    } else if (known && known->edition != QuakeEdition::shareware) {
+        found = true;
+        current = known->folder;
+    } else {
+        shareware = known;
+        std::vector<std::string> pending;
+        for (const auto& root : search.roots)
+            if (!root.empty() && common::isFolder(root))
+                pending.push_back(asFolder(root));
+        ProgressStepper stepper(ui);
+        if (!pending.empty()) {
+            current = pending.front();
+            pending.erase(pending.begin());
+            EnteredFolders entered;
+            for (;;) {
+                if (entered.enter(current)) {
+                    Listing listing = list(current);
+                    if (listing.hasQuakeExe || listing.hasPak0) {
+                        found = listing.hasId1;
+                    } else {
+                        stepper.step();
+                        // A stopped walk found nothing and leaves nothing remembered.
+                        if (ui.stopRequested()) {
+                            ui.setStatus(kStoppedStatus);
+                            ui.setProgress(0);
+                            return {};
+                        }
+                        for (auto& name : listing.subfolders)
+                            pending.push_back(current + name + '/');
+                    }
+                }
+                bool ended = found || pending.empty();
+                if (!ended) {
+                    current = std::move(pending.back());
+                    pending.pop_back();
+                }
+                if (pending.size() % 10 == 0)
+                    ui.playCue("talk.wav");
+                if (ended)
+                    break;
+            }
+        }
+    }
+    if (shareware && (!found || inspectQuakeFolder(current).edition == QuakeEdition::shareware)) {
+        found = true;
+        current = shareware->folder;
+    }
+    // Also a failed walk leaves its last folder: the next search tries it first.
+    store.writeString("Main", "QuakeDir", current);
+    store.release();
+    ui.setStatus(search.finalStatus);
+    ui.setProgress(0);
+    return found ? current : std::string();
+}
+
+} // namespace launcher::core::quake

@@ -1,0 +1,68 @@
+#include "launcher/core/quake/quake_setup.h"
+
+#include "launcher/core/install/map_name.h"
+#include "launcher/core/quake/engine_launch.h"
+#include "launcher/core/settings/settings.h"
+
+namespace fs = std::filesystem;
+
+namespace launcher::core::quake {
+
+std::string storedEngineChoice(const fs::path& settingsFile) {
+    settings::SettingsStore store = settings::SettingsStore::open(settingsFile);
+    std::string choice = store.readString("Main", "Engine");
+    store.release();
+    return choice;
+}
+
+void storeEngineChoice(const fs::path& settingsFile, const std::string& choice) {
+    settings::SettingsStore store = settings::SettingsStore::open(settingsFile);
+    store.writeString("Main", "Engine", choice);
+    store.release();
+}
+
+std::string rememberEngineChoice(const fs::path& settingsFile, const std::string& choice,
+                                 const UserPlaces& places) {
+    std::string stored = choice;
+    if (!choice.empty()) {
+        if (!engineFromChoice(choice, places))
+            return "no Quake engine at '" + choice + "'";
+        // A path is kept as the user meant it from the folder they were in.
+        if (choice.find('/') != std::string::npos && !choice.starts_with("flatpak:"))
+            stored = fs::absolute(choice).lexically_normal().string();
+    }
+    storeEngineChoice(settingsFile, stored);
+    return {};
+}
+
+std::optional<QuakeSetup> resolveQuakeSetup(const std::string& quakeDir, const fs::path& settingsFile,
+                                            const UserPlaces& places) {
+    if (quakeDir.empty())
+        return std::nullopt;
+    std::optional<Engine> engine =
+        chooseEngine(userEngineChoice(places, storedEngineChoice(settingsFile)), quakeDir, places);
+    if (!engine)
+        return std::nullopt;
+    QuakeSetup setup;
+    setup.edition = inspectQuakeFolder(quakeDir).edition;
+    setup.engine = *engine;
+    setup.layout = planLayout(quakeDir, *engine, places);
+    return setup;
+}
+
+std::string engineStatus(const std::optional<QuakeSetup>& setup) {
+    if (!setup)
+        return "no Quake engine found";
+    if (setup->edition == QuakeEdition::shareware)
+        return kSharewareNotice;
+    return setup->engine.name;
+}
+
+common::LaunchRequest prepareStart(const QuakeSetup& setup, const std::string& mapName,
+                                   const std::vector<std::string>& extraArguments) {
+    install::requirePlainMapName(mapName); // the store may have been edited since the install
+    prepareLayout(setup.layout);
+    return engineLaunch(setup.engine, setup.layout, mapName, extraArguments);
+}
+
+} // namespace launcher::core::quake
