@@ -7,7 +7,6 @@
 #include "launcher/core/settings/settings.h"
 #include "launcher/core/text.h"
 
-#include <cstdlib>
 #include <set>
 #include <utility>
 

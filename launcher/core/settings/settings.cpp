@@ -6,8 +6,6 @@
 #include "launcher/core/settings/ini_text.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
