@@ -59,6 +59,18 @@ inline std::string readFile(const fs::path& file) {
 }
 
 // A folder that the locator accepts: "quake.exe" and "id1" in it.
+// The files below `folder` (not its folders), as sorted paths; none when it is missing.
+inline std::vector<std::string> filesBelow(const fs::path& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (!it->is_directory())
+            out.push_back(it->path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 inline void makeQuake(const fs::path& folder, const char* exe = "quake.exe", const char* id1 = "id1") {
     writeFile(folder / exe, "#!/bin/sh\n");
     fs::create_directories(folder / id1);

@@ -391,18 +391,6 @@ TEST_F(InstallerTest, FoldersTheInstallsMadeGoOnceEmpty) {
     }
 }
 
-// Files of the game folder's maps, as paths.
-Strings filesBelow(const fs::path& folder) {
-    Strings out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (!it->is_directory())
-            out.push_back(it->path().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // The launcher killed while a file is half copied: every file already on disk is on record,
 // so an uninstall leaves nothing behind.
 TEST_F(InstallerTest, KilledMidCopyLeavesEveryCopiedFileRecorded) {

@@ -1,5 +1,6 @@
 // A title typed on the command line is matched against the catalogue's titles, both
 // outside data: the first line is what was typed, the other lines are the titles.
+#include "common/cp1252.h"
 #include "launcher/core/catalogue/title_match.h"
 
 #include <algorithm>
@@ -50,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (!std::all_of(match.near.begin(), match.near.end(), isTitle))
         __builtin_trap();
-    // Whatever the bytes, the terminal gets UTF-8.
+    // Whatever the bytes, the terminal gets UTF-8 (the command line prints titles so).
     for (const std::string& title : titles)
-        if (!isUtf8(launcher::core::titleForTerminal(title)))
+        if (!isUtf8(common::fromCp1252(title).toStdString()))
             __builtin_trap();
     return 0;
 }

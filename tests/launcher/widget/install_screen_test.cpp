@@ -5,6 +5,7 @@
 #include "launcher/screens/launcher_context.h"
 #include "launcher/screens/level_list_box.h"
 #include "launcher/screens/main_screen.h"
+#include "tests/launcher/widget/install_screen_fixture.h"
 #include "tests/launcher/widget/reports.h"
 #include "tests/launcher/widget/test_places.h"
 #include "tests/support/sample_cd.h"
@@ -24,29 +25,9 @@ using namespace launcher::screens;
 
 namespace {
 
-constexpr uint64_t kPlenty = 1ull << 40;
-
 // A fresh Quake folder per test, the sample CD current, an empty settings store.
-class InstallScreenTest : public ::testing::Test {
+class InstallScreenTest : public testsupport::InstallScreenFixture<> {
   protected:
-    void SetUp() override {
-        testsupport::enterSampleCd();
-        testsupport::reports().clear();
-        quake = testsupport::makeTempDir("quake");
-        fs::create_directories(quake / "id1");
-        std::ofstream(quake / "quake.exe") << "#!/bin/sh\n";
-        main = std::make_unique<MainScreen>(context, nullptr);
-        context.quakeDir = quake.string() + "/";
-        install = std::make_unique<InstallScreen>(context);
-        install->freeSpace = [](const std::string&) { return std::optional<uint64_t>(kPlenty); };
-        install->show();
-    }
-    static QStringList titles(const LevelListBox* list) {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
-        return out;
-    }
     void select(LevelListBox* list, std::initializer_list<int> rows) {
         list->clearSelection();
         for (int row : rows)
@@ -55,11 +36,6 @@ class InstallScreenTest : public ::testing::Test {
     bool installed(const char* map) const {
         return fs::exists(quake / "Grimvale" / "maps" / (std::string(map) + ".bsp"));
     }
-
-    fs::path quake;
-    LauncherContext context{testsupport::launcherPlaces()};
-    std::unique_ptr<MainScreen> main;
-    std::unique_ptr<InstallScreen> install;
 };
 
 const QStringList kAll = {"Gatehouse",      "Harrow Mill",   "Low Cray, the Chapel",

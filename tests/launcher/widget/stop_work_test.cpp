@@ -5,6 +5,8 @@
 #include "launcher/screens/launcher_context.h"
 #include "launcher/screens/level_list_box.h"
 #include "launcher/screens/main_screen.h"
+#include "tests/launcher/core/fixtures.h"
+#include "tests/launcher/widget/install_screen_fixture.h"
 #include "tests/launcher/widget/reports.h"
 #include "tests/launcher/widget/test_places.h"
 #include "tests/support/sample_cd.h"
@@ -26,6 +28,7 @@
 namespace fs = std::filesystem;
 using namespace launcher;
 using namespace launcher::screens;
+using launcher::core::testing::filesBelow;
 
 namespace {
 
@@ -42,42 +45,13 @@ void sendRequest(InstallScreen& screen, Request request) {
         QCoreApplication::postEvent(screen.windowHandle(), new QCloseEvent);
 }
 
-Strings filesBelow(const fs::path& folder) {
-    Strings out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (!it->is_directory())
-            out.push_back(it->path().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-QStringList titles(const LevelListBox* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
 const char* const kChapel = "Low Cray, the Chapel"; // five files in two folders
 
 // The install screen over the sample CD, a Quake folder and an empty store. Every step of an
 // operation is made slow enough to be painted, and the player's request arrives at a step.
-class StopWorkTest : public ::testing::TestWithParam<std::tuple<Operation, Request>> {
+class StopWorkTest
+    : public testsupport::InstallScreenFixture<::testing::TestWithParam<std::tuple<Operation, Request>>> {
   protected:
-    void SetUp() override {
-        testsupport::enterSampleCd();
-        testsupport::reports().clear();
-        quake = testsupport::makeTempDir("quake");
-        fs::create_directories(quake / "id1");
-        std::ofstream(quake / "quake.exe") << "#!/bin/sh\n";
-        main = std::make_unique<MainScreen>(context, nullptr);
-        context.quakeDir = quake.string() + "/";
-        install = std::make_unique<InstallScreen>(context);
-        install->freeSpace = [](const std::string&) { return std::optional<uint64_t>(uint64_t(1) << 40); };
-        install->show();
-    }
     void TearDown() override { core::ProgressStepper::testHook = nullptr; }
     // The request arrives at the step `at`; every step lasts longer than a paint interval.
     void requestAtStep(int at, Request request) {
@@ -100,10 +74,6 @@ class StopWorkTest : public ::testing::TestWithParam<std::tuple<Operation, Reque
                            [&](const auto& section) { return section.name == title; });
     }
 
-    fs::path quake;
-    LauncherContext context{testsupport::launcherPlaces()};
-    std::unique_ptr<MainScreen> main;
-    std::unique_ptr<InstallScreen> install;
     int steps = 0;
 };
 
