@@ -105,14 +105,14 @@ ActionOutcome performAction(const std::vector<DemoEntry>& catalogue, int selecti
         return {};
     // Nothing is copied for what could not start anyway.
     if (action == Action::Explore && common::findOnPath("xdg-open").empty())
-        return {false, failure(entry, action, "no file manager opener (xdg-open) on the PATH", entry.folder)};
+        return {false, failure(entry, action, "no file manager opener (xdg-open) on the PATH", entry.place)};
     if (action != Action::Explore && !namesProgram(action == Action::Install ? entry.install : entry.run))
-        return {false, failure(entry, action, "it names no program", entry.folder)};
+        return {false, failure(entry, action, "it names no program", entry.place)};
     fs::path folder;
     try {
         folder = folderOnDisk(entry);
     } catch (const std::runtime_error& e) {
-        return {false, failure(entry, action, e.what(), entry.folder)};
+        return {false, failure(entry, action, e.what(), entry.place)};
     }
     std::optional<common::LaunchRequest> request = actionRequest(entry, action, folder);
     if (!request)

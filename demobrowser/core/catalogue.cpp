@@ -98,6 +98,8 @@ QImage iconFromBytes(std::string_view bytes, std::string_view suffix) {
 DemoEntry loadDemoEntry(const medium::Medium& medium, const std::string& folder, const std::string& iniName) {
     DemoEntry entry;
     entry.folder = folder;
+    const std::optional<std::filesystem::path> local = medium.localPath(folder);
+    entry.place = local ? local->string() : medium.origin().string() + ":" + folder;
     std::string text;
     try {
         text = medium::readWholeFile(medium, medium::joinMediumPath(folder, iniName), kDescriptionFileLimit);

@@ -19,6 +19,7 @@ struct DemoEntry {
     std::string pictureFile; // "picture"
     std::string run;         // "run" command line
     std::string folder;      // the demo folder's medium path
+    std::string place;       // the folder for messages: its path on disk, else IMAGE:FOLDER
     QImage icon;             // 32×32, null when missing or unreadable
     Dib picture;             // null image when missing or unreadable
 

@@ -34,7 +34,9 @@ bool holdsDemos(const medium::Medium& medium, std::string_view folder) {
 // A folder on disk, made absolute so that commands started in it find it again.
 DemoSource folderSource(const fs::path& folder) {
     std::error_code ec;
-    fs::path absolute = fs::absolute(folder, ec);
+    fs::path absolute = fs::absolute(folder, ec).lexically_normal();
+    if (!absolute.has_filename() && absolute.has_parent_path() && absolute != absolute.root_path())
+        absolute = absolute.parent_path();
     return {std::make_unique<medium::FolderMedium>(ec ? folder : absolute), {}, {}};
 }
 

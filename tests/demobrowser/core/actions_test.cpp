@@ -48,6 +48,7 @@ class PathFirst {
 DemoEntry demoIn(const fs::path& folder, std::string install, std::string run) {
     DemoEntry e;
     e.folder = folder.string();
+    e.place = folder.string();
     e.install = std::move(install);
     e.run = std::move(run);
     return e;

@@ -98,6 +98,7 @@ TEST(LoadDemoEntry, ReadsEveryKeyIconAndPicture) {
     EXPECT_EQ(e.installCommand(), "setup.exe /s");
     EXPECT_EQ(e.runCommand(), "go.sh");
     EXPECT_EQ(e.folder, "demo");
+    EXPECT_EQ(e.place, folder.string());
     // Icon and picture are found in the folder without regard to case.
     ASSERT_FALSE(e.icon.isNull());
     EXPECT_EQ(e.icon.size(), QSize(32, 32));
@@ -266,6 +267,7 @@ TEST(BuildCatalogue, ReadsDescriptionsIconsAndPicturesFromAnImage) {
     ASSERT_EQ(catalogue.size(), 4u);
     const DemoEntry& marsh = catalogue[2];
     EXPECT_EQ(marsh.name(), "Marsh");
+    EXPECT_EQ(marsh.place, "memory.iso:demos/marsh");
     EXPECT_EQ(marsh.runCommand(), "go.sh");
     ASSERT_FALSE(marsh.icon.isNull());
     EXPECT_EQ(marsh.icon.size(), QSize(32, 32));
