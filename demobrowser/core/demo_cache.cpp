@@ -177,7 +177,8 @@ void copyFile(const medium::Medium& medium, const FileToCopy& file, const fs::pa
 // Writes `text` to `file` through a sibling renamed over it, so that it is there whole or not at all.
 void writeMarker(const fs::path& file, const std::string& text) {
     const fs::path partial = file.string() + ".partial";
-    fs::remove(partial);
+    std::error_code ignored;
+    fs::remove(partial, ignored);
     {
         Fd out(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (out.get() < 0)

@@ -150,7 +150,8 @@ TEST(DemoBrowserCommandLine, TakesOneFolderOrImage) {
         EXPECT_EQ(a.status, c.status) << c.args[0];
         EXPECT_EQ(a.err, c.err);
     }
-    EXPECT_NE(answer(common::programs::demoBrowser(), {"--help"}).out.find("--demos DIR|IMAGE"), std::string::npos);
+    EXPECT_NE(answer(common::programs::demoBrowser(), {"--help"}).out.find("--demos DIR|IMAGE"),
+              std::string::npos);
 }
 
 } // namespace

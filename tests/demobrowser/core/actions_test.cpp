@@ -153,10 +153,11 @@ TEST(DemoActions, ADemoFromAnImageStartsInItsCopy) {
     TempDir dir;
     const fs::path log = dir.path() / "run.log";
     testsupport::MemoryMedium image(
-        std::map<std::string, std::string>{{"DEMOS/marsh/marsh.ini", "[setup]\r\nrun=BIN\\Play.sh -x\r\n"},
-         {"DEMOS/marsh/bin/play.sh",
-          "#!/bin/sh\n{ pwd; printf '[%s]\\n' \"$@\"; } > '" + log.string() + ".tmp' && mv '" + log.string() +
-              ".tmp' '" + log.string() + "'\n"}},
+        std::map<std::string, std::string>{
+            {"DEMOS/marsh/marsh.ini", "[setup]\r\nrun=BIN\\Play.sh -x\r\n"},
+            {"DEMOS/marsh/bin/play.sh", "#!/bin/sh\n{ pwd; printf '[%s]\\n' \"$@\"; } > '" + log.string() +
+                                            ".tmp' && mv '" + log.string() + ".tmp' '" + log.string() +
+                                            "'\n"}},
         dir.path() / "disc.iso");
     const fs::path cache = dir.path() / "cache";
     const FolderOnDisk copied = [&](const DemoEntry& e) { return demoFolderOnDisk(image, e.folder, cache); };
@@ -178,8 +179,10 @@ TEST(DemoActions, ADemoFromAnImageStartsInItsCopy) {
 
 TEST(DemoActions, ACopyThatFailsSaysWhichFileAndStartsNothing) {
     TempDir dir;
-    testsupport::MemoryMedium image(std::map<std::string, std::string>{{"demos/marsh/setup.sh", "#!/bin/sh\n"}, {"demos/marsh/data.pak", "PACK"}},
-                                    dir.path() / "disc.iso");
+    testsupport::MemoryMedium image(
+        std::map<std::string, std::string>{{"demos/marsh/setup.sh", "#!/bin/sh\n"},
+                                           {"demos/marsh/data.pak", "PACK"}},
+        dir.path() / "disc.iso");
     image.damaged = {"demos/marsh/data.pak"};
     int starts = 0;
     Launcher count = [&](const common::LaunchRequest&) {
@@ -195,9 +198,10 @@ TEST(DemoActions, ACopyThatFailsSaysWhichFileAndStartsNothing) {
     marsh.install = "setup.sh";
     const ActionOutcome outcome = performAction({marsh}, 0, Action::Install, copied, count);
     EXPECT_FALSE(outcome.started);
-    EXPECT_EQ(outcome.failure, "cannot start the install command of Marsh (setup.sh): cannot read demos/marsh/data.pak in " +
-                                   (dir.path() / "disc.iso").string() + ": " + (dir.path() / "disc.iso").string() +
-                                   ": a sector cannot be read");
+    EXPECT_EQ(outcome.failure,
+              "cannot start the install command of Marsh (setup.sh): cannot read demos/marsh/data.pak in " +
+                  (dir.path() / "disc.iso").string() + ": " + (dir.path() / "disc.iso").string() +
+                  ": a sector cannot be read");
     EXPECT_EQ(starts, 0);
 }
 

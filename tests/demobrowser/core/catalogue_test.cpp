@@ -12,9 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace demobrowser::core;
+using common::medium::FolderMedium;
 using demobrowser::test::TempDir;
 using demobrowser::test::writeFile;
-using common::medium::FolderMedium;
 using testsupport::MemoryMedium;
 
 std::vector<DemoFolder> scanFolder(const fs::path& root) {
@@ -32,7 +32,6 @@ std::vector<std::string> names(const std::vector<DemoFolder>& folders) {
         out.push_back(f.name);
     return out;
 }
-
 
 TEST(ScanDemoFolders, FindsOnlyFoldersWithTheirDescriptionFile) {
     TempDir dir;
@@ -65,16 +64,19 @@ TEST(ScanDemoFolders, KeepsTheMediumsOrder) {
 
 TEST(ScanDemoFolders, MissingFolderIsEmpty) {
     EXPECT_TRUE(scanFolder("/nonexistent/demos").empty());
-    EXPECT_TRUE(scanDemoFolders(MemoryMedium(std::map<std::string, std::string>{{"demos/a/a.ini", ""}}), "demos/a/a.ini").empty());
+    EXPECT_TRUE(scanDemoFolders(MemoryMedium(std::map<std::string, std::string>{{"demos/a/a.ini", ""}}),
+                                "demos/a/a.ini")
+                    .empty());
 }
 
 TEST(ScanDemoFolders, ReadsAnImageAsAFolder) {
-    const MemoryMedium image(std::map<std::string, std::string>{{"DEMOS/alpha/ALPHA.INI", "[setup]\n"},
-                              {"DEMOS/beta/beta.ini/x", ""}, // a folder named like the description
-                              {"DEMOS/.hidden/.hidden.ini", ""},
-                              {"DEMOS/gamma/gamma.ini", ""},
-                              {"DEMOS/gamma/GAMMA.INI", ""}, // the name as written wins
-                              {"DEMOS/delta.ini", ""}});
+    const MemoryMedium image(std::map<std::string, std::string>{
+        {"DEMOS/alpha/ALPHA.INI", "[setup]\n"},
+        {"DEMOS/beta/beta.ini/x", ""}, // a folder named like the description
+        {"DEMOS/.hidden/.hidden.ini", ""},
+        {"DEMOS/gamma/gamma.ini", ""},
+        {"DEMOS/gamma/GAMMA.INI", ""}, // the name as written wins
+        {"DEMOS/delta.ini", ""}});
     const auto found = scanDemoFolders(image, "DEMOS");
     EXPECT_EQ(names(found), (std::vector<std::string>{"alpha", "gamma"}));
     ASSERT_EQ(found.size(), 2u);
@@ -263,7 +265,8 @@ TEST(BuildCatalogue, ReadsDescriptionsIconsAndPicturesFromAnImage) {
     std::vector<std::string> added;
     const auto catalogue =
         buildCatalogue(image, "demos", [&](const DemoEntry& e, int) { added.push_back(e.folder); });
-    EXPECT_EQ(added, (std::vector<std::string>{"demos/broken", "demos/climb", "demos/marsh", "demos/unread"}));
+    EXPECT_EQ(added,
+              (std::vector<std::string>{"demos/broken", "demos/climb", "demos/marsh", "demos/unread"}));
     ASSERT_EQ(catalogue.size(), 4u);
     const DemoEntry& marsh = catalogue[2];
     EXPECT_EQ(marsh.name(), "Marsh");

@@ -95,7 +95,8 @@ TEST_F(DemoCacheTest, AWholeCopyIsReusedAndAnythingElseIsMadeAgain) {
         fs::remove_all(cache);
         const fs::path first = copy(image);
         // A mark of our own, of the same size, tells a reused copy from a new one.
-        demobrowser::test::writeFile(first / "marsh.ini", std::string(kImage.at("DEMOS/marsh/marsh.ini").size(), '#'));
+        demobrowser::test::writeFile(first / "marsh.ini",
+                                     std::string(kImage.at("DEMOS/marsh/marsh.ini").size(), '#'));
         c.change(first);
         progress.clear();
         const fs::path second = copy(image);
@@ -115,8 +116,9 @@ TEST_F(DemoCacheTest, ADamagedFileStopsTheCopyAndLeavesNothingToReuse) {
         copy(damaged);
         ADD_FAILURE() << "the copy went through";
     } catch (const DemoCopyError& e) {
-        EXPECT_EQ(std::string(e.what()), "cannot read DEMOS/marsh/Data/level.bsp in " + image.origin().string() +
-                                             ": " + image.origin().string() + ": a sector cannot be read");
+        EXPECT_EQ(std::string(e.what()), "cannot read DEMOS/marsh/Data/level.bsp in " +
+                                             image.origin().string() + ": " + image.origin().string() +
+                                             ": a sector cannot be read");
     }
     // Nothing but perhaps the old copy without its marker; the next try copies again.
     const fs::path demos = demobrowser::core::demoCopyFolder(image, "DEMOS/marsh", cache).parent_path();
@@ -153,11 +155,14 @@ class HostileMedium final : public common::medium::Medium {
     explicit HostileMedium(const fs::path& origin) : inner_({{"demos/evil/good.txt", "good"}}, origin) {}
     const fs::path& origin() const override { return inner_.origin(); }
     std::optional<std::string> resolve(std::string_view name) const override { return inner_.resolve(name); }
-    std::optional<common::medium::Entry> entry(std::string_view path) const override { return inner_.entry(path); }
+    std::optional<common::medium::Entry> entry(std::string_view path) const override {
+        return inner_.entry(path);
+    }
     std::vector<common::medium::Entry> list(std::string_view folder) const override {
         auto entries = inner_.list(folder);
         if (folder == "demos/evil")
-            for (const char* name : {"..", ".", "../../../../escaped.txt", "/tmp/escaped.txt", "", "sub/../../x"})
+            for (const char* name :
+                 {"..", ".", "../../../../escaped.txt", "/tmp/escaped.txt", "", "sub/../../x"})
                 entries.push_back({name, common::medium::EntryKind::file, 4});
         if (folder == "demos/evil")
             entries.push_back({"..", common::medium::EntryKind::folder, 0});
@@ -178,7 +183,8 @@ TEST_F(DemoCacheTest, NamesThatLeaveTheCopyAreNotCopied) {
     // Nothing was written anywhere else below the test's folder.
     std::vector<fs::path> written;
     for (const auto& e : fs::recursive_directory_iterator(dir.path()))
-        if (e.is_regular_file() && e.path().parent_path().filename() != "whole" && e.path() != folder / "good.txt")
+        if (e.is_regular_file() && e.path().parent_path().filename() != "whole" &&
+            e.path() != folder / "good.txt")
             written.push_back(e.path());
     EXPECT_TRUE(written.empty()) << written.front();
     EXPECT_FALSE(fs::exists("/tmp/escaped.txt"));

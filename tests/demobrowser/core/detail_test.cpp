@@ -63,7 +63,8 @@ TEST(DetailText, FileOverTheLimitIsRefused) {
 }
 
 TEST(DetailText, ReadFromAnImage) {
-    testsupport::MemoryMedium image(std::map<std::string, std::string>{{"DEMOS/Marsh/ABOUT.TXT", "marsh\r\n"}, {"DEMOS/Tide/t.txt", "tide\n"}});
+    testsupport::MemoryMedium image(std::map<std::string, std::string>{{"DEMOS/Marsh/ABOUT.TXT", "marsh\r\n"},
+                                                                       {"DEMOS/Tide/t.txt", "tide\n"}});
     EXPECT_EQ(demobrowser::core::readDetailFile(image, "about.txt", "DEMOS/Marsh"), "marsh\r\n");
     image.damaged = {"DEMOS/Tide/t.txt"};
     EXPECT_EQ(demobrowser::core::readDetailFile(image, "t.txt", "DEMOS/Tide"), "");

@@ -87,7 +87,9 @@ class DemoSourceTest : public ::testing::Test {
             touch(root / image);
         touch(root / "file");
     }
-    DemoSource open(const DemoSearch& search) { return demobrowser::core::openDemoSource(search, openTestImage); }
+    DemoSource open(const DemoSearch& search) {
+        return demobrowser::core::openDemoSource(search, openTestImage);
+    }
 
     demobrowser::test::TempDir dir;
     const fs::path root = dir.path();
@@ -105,7 +107,8 @@ TEST_F(DemoSourceTest, TakesTheOptionThenBesideThenTheCdsDemos) {
         {{root / "empty", {}, {}, root / "empty", {disc}}, (disc / "DEMOS").string()},
         {{root / "empty", {}, root / "inside", root / "empty", {}}, (root / "inside" / "demos").string()},
         // An image: its demos folder (any case), else its root.
-        {{root / "beside", root / "demos-folder.iso", {}, root, {}}, (root / "demos-folder.iso").string() + "!Demos"},
+        {{root / "beside", root / "demos-folder.iso", {}, root, {}},
+         (root / "demos-folder.iso").string() + "!Demos"},
         {{root / "beside", root / "root.iso", {}, root, {}}, (root / "root.iso").string() + "!"},
         {{root / "empty", {}, root / "demos-folder.iso", root / "empty", {}},
          (root / "demos-folder.iso").string() + "!Demos"},
@@ -127,7 +130,8 @@ TEST_F(DemoSourceTest, SaysWhyItListsNoDemos) {
         {{root / "beside", root / "missing", {}, root, {}},
          "cannot open the demos folder " + (root / "missing").string() + ": No such file or directory"},
         {{root / "beside", root / "file", {}, root, {}}, (root / "file").string() + ": not a disc image"},
-        {{root / "beside", root / "bad.iso", {}, root, {}}, (root / "bad.iso").string() + ": not a disc image"},
+        {{root / "beside", root / "bad.iso", {}, root, {}},
+         (root / "bad.iso").string() + ": not a disc image"},
         {{root / "beside", root / "empty", {}, root, {}},
          "no demos in " + (root / "empty").string() + " (a demo is a folder holding its NAME.ini)"},
         {{root / "beside", root / "empty.iso", {}, root, {}},
@@ -135,9 +139,10 @@ TEST_F(DemoSourceTest, SaysWhyItListsNoDemos) {
         {{root / "empty", {}, {}, root, {}},
          "no demos found beside the program (" + (root / "empty").string() + ") nor in or beside the CD"},
         {{root / "empty", {}, root / "file-less", root, {}},
-         "no demos found beside the program (" + (root / "empty").string() + ") nor in or beside the CD folder " +
-             (root / "file-less").string()},
-        {{root / "empty", {}, root / "bad.iso", root, {}}, (root / "bad.iso").string() + ": not a disc image"},
+         "no demos found beside the program (" + (root / "empty").string() +
+             ") nor in or beside the CD folder " + (root / "file-less").string()},
+        {{root / "empty", {}, root / "bad.iso", root, {}},
+         (root / "bad.iso").string() + ": not a disc image"},
     };
     for (const Case& c : cases) {
         const DemoSource source = open(c.search);

@@ -54,12 +54,13 @@ class DialogTest : public ::testing::Test {
         folder = std::make_unique<common::medium::FolderMedium>(root);
         return open(*folder, "");
     }
-    std::unique_ptr<dialogs::DemoBrowserDialog> open(const common::medium::Medium& medium, const std::string& root) {
-        auto dialog = std::make_unique<dialogs::DemoBrowserDialog>(
-            medium, root, cache.path(), [this](const common::LaunchRequest& r) {
-                started.push_back(r);
-                return common::LaunchResult{true, {}};
-            });
+    std::unique_ptr<dialogs::DemoBrowserDialog> open(const common::medium::Medium& medium,
+                                                     const std::string& root) {
+        auto dialog = std::make_unique<dialogs::DemoBrowserDialog>(medium, root, cache.path(),
+                                                                   [this](const common::LaunchRequest& r) {
+                                                                       started.push_back(r);
+                                                                       return common::LaunchResult{true, {}};
+                                                                   });
         dialog->initialise();
         dialog->show();
         dialog->activateWindow();
