@@ -46,9 +46,20 @@ std::string checkLauncherArguments(const ParsedArguments& parsed) {
 }
 
 constexpr std::array<OptionSpec, 2> kDemoBrowserOptions = {{
-    {"cd", 0, "DIR", "the CD's folder, whose demos folder is listed"},
-    {"demos", 0, "DIR", "the folder holding the demo folders"},
+    {"cd", 0, "DIR|IMAGE", "the CD's folder or disc image, whose demos folder is listed"},
+    {"demos", 0, "DIR|IMAGE", "the folder holding the demo folders, or a disc image holding them"},
 }};
+
+// One operand, a folder or an image, stands for --demos.
+std::string checkDemoBrowserArguments(const ParsedArguments& parsed) {
+    if (parsed.operands.size() > 1)
+        return "unexpected argument '" + parsed.operands[1] + "'";
+    if (!parsed.operands.empty())
+        for (const ParsedArguments::Option& option : parsed.options)
+            if (option.name == "demos")
+                return "give the demos as --demos or as an argument, not both";
+    return {};
+}
 
 } // namespace
 
@@ -75,12 +86,17 @@ const ProgramInfo& launcher() {
 
 const ProgramInfo& demoBrowser() {
     static const ProgramInfo info{
-        "vantrel", "[OPTION]...",
+        "vantrel",
+        "[OPTION]... [DIR|IMAGE]",
         "Lists the demo folders and installs, runs or opens them. The demos are those\n"
-        "of --demos, else those beside the program, else the demos folder of the CD\n"
-        "(found as the launcher finds it). What cannot be found or started is told on\n"
+        "of --demos (or the one argument), else those beside the program, else the\n"
+        "demos folder of the CD (found as the launcher finds it). A disc image is read\n"
+        "as it is; a demo from one is copied to $XDG_CACHE_HOME/vantrel before it is\n"
+        "installed, run or opened. What cannot be found or started is told on\n"
         "standard error, in one line.\n",
-        kDemoBrowserOptions};
+        kDemoBrowserOptions,
+        false,
+        checkDemoBrowserArguments};
     return info;
 }
 

@@ -1,7 +1,9 @@
-// vantrel: the demo browser. It lists the demo folders beside the program, or the CD's.
+// vantrel: the demo browser. It lists the demo folders beside the program, or the CD's (a folder or an
+// image).
 #include "common/cd_finder.h"
 #include "common/environment.h"
 #include "common/programs.h"
+#include "demobrowser/core/demo_cache.h"
 #include "demobrowser/core/startup.h"
 #include "demobrowser/dialogs/demo_browser_dialog.h"
 
@@ -19,6 +21,9 @@ int main(int argc, char** argv) {
     demobrowser::core::DemoSearch search;
     for (const auto& option : commandLine.arguments.options)
         (option.name == "demos" ? search.demosOption : search.cdOption) = option.value;
+    // The one operand an image (or a folder) is, as --demos.
+    if (!commandLine.arguments.operands.empty())
+        search.demosOption = commandLine.arguments.operands.front();
     std::error_code ec;
     search.current = fs::current_path(ec);
     search.beside = demobrowser::core::programFolder(argc > 0 ? argv[0] : "");
@@ -26,13 +31,16 @@ int main(int argc, char** argv) {
         search.beside = search.current;
     search.mediaRoots = common::mediaRootsFor(common::environmentValue("GRIMVALE_MEDIA_ROOTS"),
                                               common::environmentText("USER"));
+    const fs::path cacheRoot = demobrowser::core::demoCacheRoot(common::environmentValue("XDG_CACHE_HOME"),
+                                                                common::environmentValue("HOME"));
     QApplication app(argc, argv);
-    const fs::path demos = demobrowser::core::findDemoFolder(search);
+    const demobrowser::core::DemoSource demos = demobrowser::core::openDemoSource(search);
     // The browser opens all the same, on whatever it finds.
-    if (const std::string problem = demobrowser::core::demoFolderProblem(search, demos); !problem.empty())
-        common::reportFailure(program.name, problem, std::cerr);
-    fs::current_path(demos, ec); // else the current folder stays
-    demobrowser::dialogs::DemoBrowserDialog dialog(fs::current_path(ec));
+    if (!demos.problem.empty())
+        common::reportFailure(program.name, demos.problem, std::cerr);
+    if (const auto local = demos.medium->localPath(demos.folder))
+        fs::current_path(*local, ec); // else the current folder stays
+    demobrowser::dialogs::DemoBrowserDialog dialog(*demos.medium, demos.folder, cacheRoot);
     dialog.initialise();
     dialog.exec();
     return 0;

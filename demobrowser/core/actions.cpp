@@ -43,19 +43,20 @@ std::optional<common::LaunchRequest> commandRequest(std::string_view commandLine
     return request;
 }
 
-std::optional<common::LaunchRequest> actionRequest(const DemoEntry& entry, Action action) {
+std::optional<common::LaunchRequest> actionRequest(const DemoEntry& entry, Action action,
+                                                   const fs::path& folder) {
     switch (action) {
     case Action::Install:
         if (auto command = entry.installCommand())
-            return commandRequest(*command, entry.folder);
+            return commandRequest(*command, folder);
         return std::nullopt;
     case Action::Run:
         if (auto command = entry.runCommand())
-            return commandRequest(*command, entry.folder);
+            return commandRequest(*command, folder);
         return std::nullopt;
     case Action::Explore:
         if (fs::path opener = common::findOnPath("xdg-open"); !opener.empty())
-            return common::LaunchRequest{opener, {entry.folder.string()}, {}};
+            return common::LaunchRequest{opener, {folder.string()}, {}};
         return std::nullopt;
     }
     return std::nullopt;
@@ -69,12 +70,22 @@ std::string shown(std::string_view bytes) {
 }
 
 std::string demoName(const DemoEntry& entry) {
-    return entry.name() ? shown(*entry.name()) : entry.folder.filename().string();
+    if (entry.name())
+        return shown(*entry.name());
+    const std::size_t slash = entry.folder.rfind('/');
+    return slash == std::string::npos ? entry.folder : entry.folder.substr(slash + 1);
 }
 
-std::string failure(const DemoEntry& entry, Action action, const std::string& why) {
+bool namesProgram(std::string_view commandLine) {
+    const std::vector<std::string> words = common::splitWindowsCommandLine(commandLine);
+    return !words.empty() && !words.front().empty();
+}
+
+// `folder`: the demo's folder on disk when known, else its medium path.
+std::string failure(const DemoEntry& entry, Action action, const std::string& why,
+                    const std::string& folder) {
     if (action == Action::Explore)
-        return "cannot open the folder " + entry.folder.string() + ": " + why;
+        return "cannot open the folder " + folder + ": " + why;
     const bool install = action == Action::Install;
     const std::string command = shown(install ? entry.install : entry.run);
     return "cannot start the " + std::string(install ? "install" : "run") + " command of " + demoName(entry) +
@@ -84,7 +95,7 @@ std::string failure(const DemoEntry& entry, Action action, const std::string& wh
 } // namespace
 
 ActionOutcome performAction(const std::vector<DemoEntry>& catalogue, int selection, Action action,
-                            const Launcher& launch) {
+                            const FolderOnDisk& folderOnDisk, const Launcher& launch) {
     if (selection < 0 || std::size_t(selection) >= catalogue.size())
         return {};
     const DemoEntry& entry = catalogue[std::size_t(selection)];
@@ -92,14 +103,26 @@ ActionOutcome performAction(const std::vector<DemoEntry>& catalogue, int selecti
     if ((action == Action::Install && !entry.installCommand()) ||
         (action == Action::Run && !entry.runCommand()))
         return {};
-    std::optional<common::LaunchRequest> request = actionRequest(entry, action);
+    // Nothing is copied for what could not start anyway.
+    if (action == Action::Explore && common::findOnPath("xdg-open").empty())
+        return {false, failure(entry, action, "no file manager opener (xdg-open) on the PATH", entry.place)};
+    if (action != Action::Explore && !namesProgram(action == Action::Install ? entry.install : entry.run))
+        return {false, failure(entry, action, "it names no program", entry.place)};
+    fs::path folder;
+    try {
+        folder = folderOnDisk(entry);
+    } catch (const std::runtime_error& e) {
+        return {false, failure(entry, action, e.what(), entry.place)};
+    }
+    std::optional<common::LaunchRequest> request = actionRequest(entry, action, folder);
     if (!request)
         return {false, failure(entry, action,
                                action == Action::Explore ? "no file manager opener (xdg-open) on the PATH"
-                                                         : "it names no program")};
+                                                         : "it names no program",
+                               folder.string())};
     const common::LaunchResult result = launch(*request);
     if (!result.started)
-        return {false, failure(entry, action, result.error)};
+        return {false, failure(entry, action, result.error, folder.string())};
     return {true, {}};
 }
 

@@ -20,9 +20,14 @@ enum class Action { Install, Run, Explore };
 std::optional<common::LaunchRequest> commandRequest(std::string_view commandLine,
                                                     const std::filesystem::path& folder);
 
-// What an action starts for a demo; none when the demo lacks the command, or for
-// Explore when no file manager opener is on the PATH.
-std::optional<common::LaunchRequest> actionRequest(const DemoEntry& entry, Action action);
+// What an action starts for a demo whose folder is `folder` on disk; none when the demo
+// lacks the command, or for Explore when no file manager opener is on the PATH.
+std::optional<common::LaunchRequest> actionRequest(const DemoEntry& entry, Action action,
+                                                   const std::filesystem::path& folder);
+
+// Where a demo's folder is on disk, to start a command in or show; throws
+// std::runtime_error with one line for the user when it cannot be had (a copy that fails).
+using FolderOnDisk = std::function<std::filesystem::path(const DemoEntry&)>;
 
 using Launcher = std::function<common::LaunchResult(const common::LaunchRequest&)>;
 
@@ -33,8 +38,9 @@ struct ActionOutcome {
     std::string failure;
 };
 
-// Runs `action` on the demo at list position `selection` (-1: none, nothing happens).
+// Runs `action` on the demo at list position `selection` (-1: none, nothing happens), in
+// the folder `folderOnDisk` gives, asked only once there is something to start.
 ActionOutcome performAction(const std::vector<DemoEntry>& catalogue, int selection, Action action,
-                            const Launcher& launch = common::startDetached);
+                            const FolderOnDisk& folderOnDisk, const Launcher& launch = common::startDetached);
 
 } // namespace demobrowser::core

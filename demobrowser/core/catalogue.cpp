@@ -1,59 +1,80 @@
 #include "demobrowser/core/catalogue.h"
 
-#include "common/cdpath.h"
-#include "common/files.h"
+#include "common/text.h"
+
 #include "demobrowser/core/data_name.h"
 #include "demobrowser/core/ini.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
-namespace fs = std::filesystem;
+#include <optional>
 
 namespace demobrowser::core {
 namespace {
 
-// A data name of the description file, relative to the demo's folder; empty stays
-// empty so that it names no file.
-fs::path dataPath(const fs::path& folder, const std::string& name) {
-    if (name.empty())
+namespace medium = common::medium;
+
+// The bytes of the file a description value names, or nothing when there is none or it
+// cannot be read whole within `limit`: an icon or a picture is shown or left out, never an error.
+std::optional<std::string> readNamedFile(const medium::Medium& medium, const std::string& name,
+                                         const std::string& folder, std::uint64_t limit) {
+    const std::optional<std::string> path = resolveDataName(medium, name, folder);
+    if (!path)
+        return std::nullopt;
+    try {
+        return medium::readWholeFile(medium, *path, limit);
+    } catch (const medium::MediumError&) {
+        return std::nullopt;
+    }
+}
+
+std::string suffixOf(std::string_view name) {
+    const std::size_t dot = name.find_last_of(".\\/");
+    if (dot == std::string_view::npos || name[dot] != '.')
         return {};
-    return resolveDataName(name, folder);
+    std::string suffix(name.substr(dot + 1));
+    for (char& c : suffix)
+        c = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    return suffix;
 }
 
 } // namespace
 
-std::vector<DemoFolder> scanDemoFolders(const fs::path& root) {
+std::vector<DemoFolder> scanDemoFolders(const medium::Medium& medium, std::string_view root) {
+    std::vector<medium::Entry> entries;
+    try {
+        entries = medium.list(root);
+    } catch (const medium::MediumError&) {
+        return {};
+    }
     std::vector<DemoFolder> found;
-    std::error_code ec;
-    fs::directory_iterator it(root, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name.front() == '.' || !it->is_directory(ec))
+    for (const medium::Entry& folder : entries) {
+        if (folder.name.empty() || folder.name.front() == '.' || folder.kind != medium::EntryKind::folder)
             continue;
-        const std::string ini = name + ".ini";
-        fs::path file = it->path() / ini;
-        if (!fs::is_regular_file(file, ec))
-            file = common::findEntryNoCase(it->path(), ini);
-        if (!file.empty() && fs::is_regular_file(file, ec))
-            found.push_back({name, file.filename().string()});
+        std::vector<medium::Entry> inside;
+        try {
+            inside = medium.list(medium::joinMediumPath(root, folder.name));
+        } catch (const medium::MediumError&) {
+            continue;
+        }
+        const std::string ini = folder.name + ".ini";
+        const medium::Entry* file = nullptr;
+        for (const medium::Entry& e : inside)
+            if (e.kind == medium::EntryKind::file &&
+                (e.name == ini || (!file && common::equalsIgnoringAsciiCase(e.name, ini))))
+                file = &e;
+        if (file)
+            found.push_back({folder.name, file->name});
     }
     return found;
 }
 
-QImage loadIcon(const fs::path& file) {
-    if (file.empty())
-        return {};
-    const common::FileBytes read = common::readWholeFile(file, kIconFileLimit);
-    if (!read)
-        return {};
-    QByteArray bytes = QByteArray::fromRawData(read.bytes.data(), qsizetype(read.bytes.size()));
-    QBuffer buffer(&bytes);
+QImage iconFromBytes(std::string_view bytes, std::string_view suffix) {
+    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    // The name's ending picks the reader first, as it would for the file read by name.
-    QImageReader reader(&buffer, QFileInfo(QFile::decodeName(file.c_str())).suffix().toLower().toLatin1());
+    QImageReader reader(&buffer, QByteArray(suffix.data(), qsizetype(suffix.size())));
     // An icon file holds several sizes; take a 32×32 one when there is one, else the first.
     QImage chosen;
     for (int i = 0, n = std::max(1, reader.imageCount()); i < n; ++i) {
@@ -74,28 +95,35 @@ QImage loadIcon(const fs::path& file) {
     return chosen;
 }
 
-DemoEntry loadDemoEntry(const fs::path& folder, const std::string& iniName) {
+DemoEntry loadDemoEntry(const medium::Medium& medium, const std::string& folder, const std::string& iniName) {
     DemoEntry entry;
     entry.folder = folder;
-    const fs::path ini = folder / iniName;
-    entry.install = readProfileString(ini, "setup", "install");
-    entry.detailFile = readProfileString(ini, "setup", "detail");
-    entry.iconFile = readProfileString(ini, "setup", "icon");
-    entry.displayName = readProfileString(ini, "setup", "appname");
-    entry.pictureFile = readProfileString(ini, "setup", "picture");
-    entry.run = readProfileString(ini, "setup", "run");
-    entry.icon = loadIcon(dataPath(folder, entry.iconFile));
-    if (fs::path picture = dataPath(folder, entry.pictureFile); !picture.empty())
-        entry.picture = loadDibFile(picture);
+    const std::optional<std::filesystem::path> local = medium.localPath(folder);
+    entry.place = local ? local->string() : medium.origin().string() + ":" + folder;
+    std::string text;
+    try {
+        text = medium::readWholeFile(medium, medium::joinMediumPath(folder, iniName), kDescriptionFileLimit);
+    } catch (const medium::MediumError&) {
+        // Read as an empty description: the demo is listed without its values.
+    }
+    entry.install = profileValue(text, "setup", "install");
+    entry.detailFile = profileValue(text, "setup", "detail");
+    entry.iconFile = profileValue(text, "setup", "icon");
+    entry.displayName = profileValue(text, "setup", "appname");
+    entry.pictureFile = profileValue(text, "setup", "picture");
+    entry.run = profileValue(text, "setup", "run");
+    if (auto icon = readNamedFile(medium, entry.iconFile, folder, kIconFileLimit))
+        entry.icon = iconFromBytes(*icon, suffixOf(entry.iconFile));
+    if (auto picture = readNamedFile(medium, entry.pictureFile, folder, kPictureFileLimit))
+        entry.picture = decodeDib({reinterpret_cast<const unsigned char*>(picture->data()), picture->size()});
     return entry;
 }
 
-std::vector<DemoEntry> buildCatalogue(const fs::path& root, const EntryAdded& added) {
-    std::error_code ec;
-    const fs::path base = fs::absolute(root, ec);
+std::vector<DemoEntry> buildCatalogue(const medium::Medium& medium, std::string_view root,
+                                      const EntryAdded& added) {
     std::vector<DemoEntry> catalogue;
-    for (const DemoFolder& folder : scanDemoFolders(base)) {
-        catalogue.push_back(loadDemoEntry(base / folder.name, folder.iniName));
+    for (const DemoFolder& folder : scanDemoFolders(medium, root)) {
+        catalogue.push_back(loadDemoEntry(medium, medium::joinMediumPath(root, folder.name), folder.iniName));
         if (added)
             added(catalogue.back(), int(catalogue.size()) - 1);
     }

@@ -1,6 +1,6 @@
 #include "demobrowser/core/detail.h"
 
-#include "common/files.h"
+#include "demobrowser/core/data_name.h"
 
 #include <algorithm>
 
@@ -20,9 +20,16 @@ std::string detailText(std::string_view bytes) {
     return text;
 }
 
-std::string readDetailFile(const std::filesystem::path& file) {
-    const common::FileBytes bytes = common::readWholeFile(file, kDetailFileLimit);
-    return bytes ? detailText(bytes.bytes) : std::string();
+std::string readDetailFile(const common::medium::Medium& medium, std::string_view name,
+                           std::string_view folder) {
+    const std::optional<std::string> path = resolveDataName(medium, name, folder);
+    if (!path)
+        return {};
+    try {
+        return detailText(common::medium::readWholeFile(medium, *path, kDetailFileLimit));
+    } catch (const common::medium::MediumError&) {
+        return {};
+    }
 }
 
 } // namespace demobrowser::core

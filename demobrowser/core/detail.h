@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/medium/medium.h"
+
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,10 @@ std::string detailText(std::string_view fileBytes);
 // only make the pane slow to fill.
 inline constexpr std::uintmax_t kDetailFileLimit = 1024 * 1024;
 
-// The detail text of a file; empty when it cannot be read, is not a regular file (a pipe
-// or a device is never read) or is larger than kDetailFileLimit.
-std::string readDetailFile(const std::filesystem::path& file);
+// The detail text of the file `name` names in the demo folder `folder` of `medium`; empty
+// when there is none, it cannot be read, is not a regular file (a pipe or a device is
+// never read) or is larger than kDetailFileLimit.
+std::string readDetailFile(const common::medium::Medium& medium, std::string_view name,
+                           std::string_view folder);
 
 } // namespace demobrowser::core

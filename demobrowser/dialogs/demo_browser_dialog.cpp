@@ -3,7 +3,7 @@
 #include "common/cp1252.h"
 #include "common/programs.h"
 #include "demobrowser/core/catalogue.h"
-#include "demobrowser/core/data_name.h"
+#include "demobrowser/core/demo_cache.h"
 #include "demobrowser/core/detail.h"
 #include "demobrowser/dialogs/about_dialog.h"
 #include "demobrowser/dialogs/demo_list.h"
@@ -17,10 +17,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 
 #include <iostream>
+#include <memory>
 
 namespace demobrowser::dialogs {
 namespace {
@@ -40,8 +42,10 @@ QRect qRectOf(const core::EdgeRect& r) {
 
 } // namespace
 
-DemoBrowserDialog::DemoBrowserDialog(std::filesystem::path root, core::Launcher launch)
-    : root_(std::move(root)), launch_(std::move(launch)), palette_(display_, [this] { update(); }) {
+DemoBrowserDialog::DemoBrowserDialog(const common::medium::Medium& medium, std::string root,
+                                     std::filesystem::path cacheRoot, core::Launcher launch)
+    : medium_(medium), root_(std::move(root)), cacheRoot_(std::move(cacheRoot)), launch_(std::move(launch)),
+      palette_(display_, [this] { update(); }) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         lastScreenSize_ = screen->size();
     build();
@@ -116,7 +120,7 @@ void DemoBrowserDialog::initialise() {
         fitToScreen(screen->size());
 
     demoList_->clear();
-    catalogue_ = core::buildCatalogue(root_, [this](const core::DemoEntry& entry, int index) {
+    catalogue_ = core::buildCatalogue(medium_, root_, [this](const core::DemoEntry& entry, int index) {
         demoList_->insertItem(index, common::fromCp1252(entry.name().value_or(std::string())));
     });
     if (!catalogue_.empty())
@@ -189,7 +193,7 @@ void DemoBrowserDialog::showSelectedDemo() {
 
     std::string text;
     if (auto name = entry.detail())
-        text = core::readDetailFile(core::resolveDataName(*name, entry.folder));
+        text = core::readDetailFile(medium_, *name, entry.folder);
     QString shown = common::fromCp1252(text);
     shown.replace("\r\n", "\n");
     detailView_->setPlainText(shown);
@@ -205,9 +209,25 @@ void DemoBrowserDialog::showSelectedDemo() {
     }
 }
 
+std::filesystem::path DemoBrowserDialog::folderOnDisk(const core::DemoEntry& entry) {
+    // Shown only when the copy out of an image takes a while.
+    std::unique_ptr<QProgressDialog> shown;
+    const core::CopyProgress progress = [&](std::uint64_t done, std::uint64_t total) {
+        if (!shown) {
+            shown = std::make_unique<QProgressDialog>("Copying the demo from the disc image...", QString(), 0,
+                                                      1000, this);
+            shown->setWindowTitle(windowTitle());
+            shown->setWindowModality(Qt::WindowModal);
+        }
+        shown->setValue(total == 0 ? 1000 : int(done * 1000 / total));
+    };
+    return core::demoFolderOnDisk(medium_, entry.folder, cacheRoot_, progress);
+}
+
 void DemoBrowserDialog::act(core::Action action) {
-    const core::ActionOutcome outcome =
-        core::performAction(catalogue_, demoList_->currentRow(), action, launch_);
+    const core::ActionOutcome outcome = core::performAction(
+        catalogue_, demoList_->currentRow(), action,
+        [this](const core::DemoEntry& entry) { return folderOnDisk(entry); }, launch_);
     // The dialog stays as it is; the terminal it was started from learns why.
     if (!outcome.failure.empty())
         common::reportFailure(common::programs::demoBrowser().name, outcome.failure, std::cerr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/medium/medium.h"
 #include "demobrowser/core/actions.h"
 #include "demobrowser/core/entry.h"
 #include "demobrowser/core/layout.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -24,8 +26,10 @@ namespace demobrowser::dialogs {
 // text and picture, and Install / Run / Explore / Exit.
 class DemoBrowserDialog : public QDialog {
   public:
-    // `root` is the folder whose sub-folders are the demos; `launch` starts commands.
-    explicit DemoBrowserDialog(std::filesystem::path root, core::Launcher launch = common::startDetached);
+    // `root` is the folder of `medium` whose sub-folders are the demos; a demo of an image
+    // is copied below `cacheRoot` before it starts; `launch` starts commands.
+    DemoBrowserDialog(const common::medium::Medium& medium, std::string root, std::filesystem::path cacheRoot,
+                      core::Launcher launch = common::startDetached);
 
     // Reads the catalogue (the scan notice shows meanwhile), fills the list, selects
     // the first demo and centres the dialog. Call once before showing it.
@@ -49,8 +53,11 @@ class DemoBrowserDialog : public QDialog {
     void refitWithFrame();
     void centreOnWorkArea();
     void act(core::Action action);
+    std::filesystem::path folderOnDisk(const core::DemoEntry& entry);
 
-    std::filesystem::path root_;
+    const common::medium::Medium& medium_;
+    std::string root_;
+    std::filesystem::path cacheRoot_;
     core::Launcher launch_;
     std::vector<core::DemoEntry> catalogue_;
     core::TrueColourDisplay display_;

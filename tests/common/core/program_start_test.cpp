@@ -130,4 +130,28 @@ TEST(VideoPlayerCommandLine, AnswersHelpFirstWhateverFollows) {
     EXPECT_NE(a.out.find("/fullscreen"), std::string::npos) << a.out;
 }
 
+// The demos as one argument, a folder or a disc image, or as --demos; not both.
+TEST(DemoBrowserCommandLine, TakesOneFolderOrImage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"disc.iso"}, std::nullopt, ""},
+        {{"--cd", "disc.cue", "--demos=/d"}, std::nullopt, ""},
+        {{"a.iso", "b.iso"}, 2, "vantrel: unexpected argument 'b.iso' (try 'vantrel --help')\n"},
+        {{"--demos", "/d", "a.iso"},
+         2,
+         "vantrel: give the demos as --demos or as an argument, not both (try 'vantrel --help')\n"},
+    };
+    for (const Case& c : cases) {
+        const Answer a = answer(common::programs::demoBrowser(), c.args);
+        EXPECT_EQ(a.status, c.status) << c.args[0];
+        EXPECT_EQ(a.err, c.err);
+    }
+    EXPECT_NE(answer(common::programs::demoBrowser(), {"--help"}).out.find("--demos DIR|IMAGE"),
+              std::string::npos);
+}
+
 } // namespace

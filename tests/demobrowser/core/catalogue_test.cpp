@@ -1,6 +1,10 @@
 #include "demobrowser/core/catalogue.h"
 
+#include "common/medium/folder_medium.h"
 #include "tests/demobrowser/fixture.h"
+#include "tests/support/memory_medium.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -8,24 +12,24 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace demobrowser::core;
+using common::medium::FolderMedium;
 using demobrowser::test::TempDir;
 using demobrowser::test::writeFile;
+using testsupport::MemoryMedium;
+
+std::vector<DemoFolder> scanFolder(const fs::path& root) {
+    return scanDemoFolders(FolderMedium(root), "");
+}
+
+// The demo `folder` below `root` on disk, read through a folder medium at `root`.
+DemoEntry loadFrom(const fs::path& folder, const std::string& iniName) {
+    return loadDemoEntry(FolderMedium(folder.parent_path()), folder.filename().string(), iniName);
+}
 
 std::vector<std::string> names(const std::vector<DemoFolder>& folders) {
     std::vector<std::string> out;
     for (const auto& f : folders)
         out.push_back(f.name);
-    return out;
-}
-
-// The order the file system lists the demo folders in, which the catalogue keeps.
-std::vector<std::string> listingOrder(const fs::path& root, const std::vector<std::string>& demos) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(root)) {
-        const std::string n = e.path().filename().string();
-        if (std::find(demos.begin(), demos.end(), n) != demos.end())
-            out.push_back(n);
-    }
     return out;
 }
 
@@ -41,9 +45,8 @@ TEST(ScanDemoFolders, FindsOnlyFoldersWithTheirDescriptionFile) {
     writeFile(r / "zeta.ini", "[setup]\n");
     fs::create_directories(r / "eta" / "eta.ini"); // a folder, not a file
 
-    const auto found = scanDemoFolders(r);
-    std::vector<std::string> got = names(found);
-    EXPECT_EQ(got, listingOrder(r, {"alpha", "Beta"}));
+    const auto found = scanFolder(r);
+    EXPECT_EQ(names(found), (std::vector<std::string>{"Beta", "alpha"}));
     for (const auto& f : found) {
         if (f.name == "Beta") {
             EXPECT_EQ(f.iniName, "BETA.INI");
@@ -51,18 +54,34 @@ TEST(ScanDemoFolders, FindsOnlyFoldersWithTheirDescriptionFile) {
     }
 }
 
-TEST(ScanDemoFolders, KeepsTheListingOrderUnsorted) {
+TEST(ScanDemoFolders, KeepsTheMediumsOrder) {
     TempDir dir;
-    std::vector<std::string> demos;
-    for (const char* n : {"mmm", "Zed", "aaa", "Bee", "qq", "c1", "C2", "x"}) {
+    for (const char* n : {"mmm", "Zed", "aaa", "Bee", "qq", "c1", "C2", "x"})
         writeFile(dir.path() / n / (std::string(n) + ".ini"), "");
-        demos.push_back(n);
-    }
-    EXPECT_EQ(names(scanDemoFolders(dir.path())), listingOrder(dir.path(), demos));
+    EXPECT_EQ(names(scanFolder(dir.path())),
+              (std::vector<std::string>{"Bee", "C2", "Zed", "aaa", "c1", "mmm", "qq", "x"}));
 }
 
 TEST(ScanDemoFolders, MissingFolderIsEmpty) {
-    EXPECT_TRUE(scanDemoFolders("/nonexistent/demos").empty());
+    EXPECT_TRUE(scanFolder("/nonexistent/demos").empty());
+    EXPECT_TRUE(scanDemoFolders(MemoryMedium(std::map<std::string, std::string>{{"demos/a/a.ini", ""}}),
+                                "demos/a/a.ini")
+                    .empty());
+}
+
+TEST(ScanDemoFolders, ReadsAnImageAsAFolder) {
+    const MemoryMedium image(std::map<std::string, std::string>{
+        {"DEMOS/alpha/ALPHA.INI", "[setup]\n"},
+        {"DEMOS/beta/beta.ini/x", ""}, // a folder named like the description
+        {"DEMOS/.hidden/.hidden.ini", ""},
+        {"DEMOS/gamma/gamma.ini", ""},
+        {"DEMOS/gamma/GAMMA.INI", ""}, // the name as written wins
+        {"DEMOS/delta.ini", ""}});
+    const auto found = scanDemoFolders(image, "DEMOS");
+    EXPECT_EQ(names(found), (std::vector<std::string>{"alpha", "gamma"}));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].iniName, "ALPHA.INI");
+    EXPECT_EQ(found[1].iniName, "gamma.ini");
 }
 
 TEST(LoadDemoEntry, ReadsEveryKeyIconAndPicture) {
@@ -75,12 +94,13 @@ TEST(LoadDemoEntry, ReadsEveryKeyIconAndPicture) {
     layout.table = demobrowser::test::rampTable(256);
     writeFile(folder / "pic.bmp", demobrowser::test::bmpBytes(layout));
 
-    DemoEntry e = loadDemoEntry(folder, "demo.ini");
+    DemoEntry e = loadFrom(folder, "demo.ini");
     EXPECT_EQ(e.name(), "My Demo");
     EXPECT_EQ(e.detail(), "text\\info.txt");
     EXPECT_EQ(e.installCommand(), "setup.exe /s");
     EXPECT_EQ(e.runCommand(), "go.sh");
-    EXPECT_EQ(e.folder, folder);
+    EXPECT_EQ(e.folder, "demo");
+    EXPECT_EQ(e.place, folder.string());
     // Icon and picture are found in the folder without regard to case.
     ASSERT_FALSE(e.icon.isNull());
     EXPECT_EQ(e.icon.size(), QSize(32, 32));
@@ -104,7 +124,7 @@ TEST(LoadDemoEntry, WindowsNamesFindFilesNamedInUtf8) {
               "not this one");
     writeFile(folder / "images" / "PIÈCE.bmp", demobrowser::test::bmpBytes(layout));
 
-    DemoEntry e = loadDemoEntry(folder, "demo.ini");
+    DemoEntry e = loadFrom(folder, "demo.ini");
     ASSERT_FALSE(e.icon.isNull());
     EXPECT_EQ(QColor(e.icon.pixel(16, 16)), QColor(200, 10, 30));
     EXPECT_TRUE(e.hasPicture()) << "the UTF-8 name wins over one written in the same bytes";
@@ -117,7 +137,7 @@ TEST(LoadDemoEntry, AFileNamedInTheSameBytesIsStillFound) {
     // Written under a plain name first: the fixture names files through Qt's UTF-8.
     demobrowser::test::writeIcon(folder / "plain.ico", QColor(10, 10, 200));
     fs::rename(folder / "plain.ico", folder / "D\xE9mo.ico");
-    DemoEntry e = loadDemoEntry(folder, "demo.ini");
+    DemoEntry e = loadFrom(folder, "demo.ini");
     ASSERT_FALSE(e.icon.isNull());
     EXPECT_EQ(QColor(e.icon.pixel(16, 16)), QColor(10, 10, 200));
 }
@@ -126,7 +146,7 @@ TEST(LoadDemoEntry, MissingValuesAndFilesAreAbsent) {
     TempDir dir;
     const fs::path folder = dir.path() / "demo";
     writeFile(folder / "demo.ini", "[other]\nappname=x\n[setup]\nicon=none.ico\npicture=  \nrun=   \n");
-    DemoEntry e = loadDemoEntry(folder, "demo.ini");
+    DemoEntry e = loadFrom(folder, "demo.ini");
     EXPECT_FALSE(e.name());
     EXPECT_FALSE(e.detail());
     EXPECT_FALSE(e.installCommand());
@@ -150,7 +170,7 @@ TEST(LoadDemoEntry, PicturesAndIconsThatAreNoFilesStayEmpty) {
                            Named{"pipe", "pipe.bmp", "PIPE.ICO"}, Named{"folder", ".", "."}}) {
         writeFile(folder / "demo.ini",
                   "[setup]\nappname=Demo\npicture=" + c.picture + "\nicon=" + c.icon + "\nrun=go.sh\n");
-        const DemoEntry e = loadDemoEntry(folder, "demo.ini");
+        const DemoEntry e = loadFrom(folder, "demo.ini");
         EXPECT_FALSE(e.hasPicture()) << c.why;
         EXPECT_TRUE(e.icon.isNull()) << c.why;
         // The rest of the demo is still there.
@@ -171,13 +191,13 @@ TEST(LoadDemoEntry, PictureAndIconOverTheirLimitsStayEmpty) {
     // Zeros after the data change nothing: at its limit each file still loads.
     fs::resize_file(folder / "pic.bmp", kPictureFileLimit);
     fs::resize_file(folder / "demo.ico", kIconFileLimit);
-    DemoEntry e = loadDemoEntry(folder, "demo.ini");
+    DemoEntry e = loadFrom(folder, "demo.ini");
     EXPECT_TRUE(e.hasPicture());
     EXPECT_FALSE(e.icon.isNull());
 
     fs::resize_file(folder / "pic.bmp", kPictureFileLimit + 1);
     fs::resize_file(folder / "demo.ico", kIconFileLimit + 1);
-    e = loadDemoEntry(folder, "demo.ini");
+    e = loadFrom(folder, "demo.ini");
     EXPECT_FALSE(e.hasPicture());
     EXPECT_TRUE(e.icon.isNull());
 }
@@ -185,7 +205,7 @@ TEST(LoadDemoEntry, PictureAndIconOverTheirLimitsStayEmpty) {
 TEST(LoadDemoEntry, LongNameIsCutTo255) {
     TempDir dir;
     writeFile(dir.path() / "d" / "d.ini", "[setup]\nappname=" + std::string(300, 'n') + "\n");
-    EXPECT_EQ(loadDemoEntry(dir.path() / "d", "d.ini").name(), std::string(255, 'n'));
+    EXPECT_EQ(loadFrom(dir.path() / "d", "d.ini").name(), std::string(255, 'n'));
 }
 
 TEST(BuildCatalogue, EntriesInScanOrderWithTheirOwnData) {
@@ -194,13 +214,14 @@ TEST(BuildCatalogue, EntriesInScanOrderWithTheirOwnData) {
     writeFile(dir.path() / "one" / "one.ini", "[setup]\nappname=Same\nrun=one.sh\n");
     writeFile(dir.path() / "two" / "two.ini", "[setup]\nappname=Same\nrun=two.sh\n");
     std::vector<int> seen;
-    auto catalogue = buildCatalogue(dir.path(), [&](const DemoEntry&, int i) { seen.push_back(i); });
+    auto catalogue =
+        buildCatalogue(FolderMedium(dir.path()), "", [&](const DemoEntry&, int i) { seen.push_back(i); });
     ASSERT_EQ(catalogue.size(), 2u);
     EXPECT_EQ(seen, (std::vector<int>{0, 1}));
-    const auto order = listingOrder(dir.path(), {"one", "two"});
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(catalogue[i].folder, dir.path() / order[i]);
-        EXPECT_EQ(catalogue[i].runCommand(), order[i] + ".sh");
+    for (const std::string name : {"one", "two"}) {
+        const auto& entry = catalogue[name == "one" ? 0 : 1];
+        EXPECT_EQ(entry.folder, name);
+        EXPECT_EQ(entry.runCommand(), name + ".sh");
     }
 }
 
@@ -211,10 +232,59 @@ TEST(BuildCatalogue, LongPathsKeepTheDemo) {
         deep /= std::string(60, 'd');
     const std::string name(200, 'n');
     writeFile(deep / name / (name + ".ini"), "[setup]\nappname=Deep\n");
-    auto catalogue = buildCatalogue(deep);
+    auto catalogue = buildCatalogue(FolderMedium(dir.path()), fs::relative(deep, dir.path()).string());
     ASSERT_EQ(catalogue.size(), 1u);
-    EXPECT_GT(catalogue[0].folder.string().size(), 255u);
+    EXPECT_GT(catalogue[0].folder.size(), 255u);
     EXPECT_EQ(catalogue[0].name(), "Deep");
+}
+
+TEST(BuildCatalogue, ReadsDescriptionsIconsAndPicturesFromAnImage) {
+    demobrowser::test::BmpLayout layout;
+    layout.table = demobrowser::test::rampTable(256);
+    const std::string bmp = demobrowser::test::bmpBytes(layout);
+    QByteArray ico;
+    {
+        QBuffer buffer(&ico);
+        buffer.open(QIODevice::WriteOnly);
+        QImage image(48, 48, QImage::Format_ARGB32);
+        image.fill(QColor(10, 200, 30));
+        image.save(&buffer, "ICO");
+    }
+    MemoryMedium image(std::map<std::string, std::string>{
+        {"demos/marsh/MARSH.INI", "[setup]\r\nappname=Marsh\r\nicon=Art\\Marsh.ico\r\npicture=..\\shared\\"
+                                  "PIC.BMP\r\nrun=go.sh\r\n"},
+        {"demos/marsh/art/marsh.ico", ico.toStdString()},
+        {"demos/shared/pic.bmp", bmp},
+        {"demos/broken/broken.ini", "[setup]\nappname=Broken\npicture=pic.bmp\nicon=i.ico\nrun=x.sh\n"},
+        {"demos/broken/pic.bmp", bmp},
+        {"demos/broken/i.ico", ico.toStdString()},
+        {"demos/climb/climb.ini", "[setup]\nappname=Climb\npicture=..\\..\\..\\demos\\shared\\pic.bmp\n"},
+        {"demos/unread/unread.ini", "[setup]\nappname=Unread\n"},
+    });
+    image.damaged = {"demos/broken/pic.bmp", "demos/broken/i.ico", "demos/unread/unread.ini"};
+    std::vector<std::string> added;
+    const auto catalogue =
+        buildCatalogue(image, "demos", [&](const DemoEntry& e, int) { added.push_back(e.folder); });
+    EXPECT_EQ(added,
+              (std::vector<std::string>{"demos/broken", "demos/climb", "demos/marsh", "demos/unread"}));
+    ASSERT_EQ(catalogue.size(), 4u);
+    const DemoEntry& marsh = catalogue[2];
+    EXPECT_EQ(marsh.name(), "Marsh");
+    EXPECT_EQ(marsh.place, "memory.iso:demos/marsh");
+    EXPECT_EQ(marsh.runCommand(), "go.sh");
+    ASSERT_FALSE(marsh.icon.isNull());
+    EXPECT_EQ(marsh.icon.size(), QSize(32, 32));
+    EXPECT_EQ(QColor(marsh.icon.pixel(16, 16)), QColor(10, 200, 30));
+    EXPECT_TRUE(marsh.hasPicture()) << "a name may climb to a sibling folder of the medium";
+    EXPECT_EQ(marsh.picture.palette.size(), 256u);
+    // A damaged file leaves its picture or icon out, nothing else.
+    const DemoEntry& broken = catalogue[0];
+    EXPECT_EQ(broken.name(), "Broken");
+    EXPECT_EQ(broken.runCommand(), "x.sh");
+    EXPECT_FALSE(broken.hasPicture());
+    EXPECT_TRUE(broken.icon.isNull());
+    EXPECT_FALSE(catalogue[1].hasPicture()) << "a name never climbs above the medium's root";
+    EXPECT_FALSE(catalogue[3].name()) << "an unreadable description reads as empty";
 }
 
 } // namespace

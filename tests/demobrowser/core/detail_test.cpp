@@ -1,6 +1,8 @@
 #include "demobrowser/core/detail.h"
 
+#include "common/medium/folder_medium.h"
 #include "tests/demobrowser/fixture.h"
+#include "tests/support/memory_medium.h"
 
 #include <gtest/gtest.h>
 
@@ -24,34 +26,49 @@ TEST(DetailText, ZeroByteEndsItsPieceOnly) {
     EXPECT_EQ(detailText(longLine), std::string(255, 'x') + "y");
 }
 
+// The detail text of `name` in the demo folder "demo" of a folder medium at `root`.
+std::string detailIn(const std::filesystem::path& root, std::string_view name) {
+    return demobrowser::core::readDetailFile(common::medium::FolderMedium(root), name, "demo");
+}
+
 TEST(DetailText, MissingFileIsEmpty) {
     demobrowser::test::TempDir dir;
-    EXPECT_EQ(demobrowser::core::readDetailFile(dir.path() / "none.txt"), "");
-    demobrowser::test::writeFile(dir.path() / "d.txt", "line\r\n");
-    EXPECT_EQ(demobrowser::core::readDetailFile(dir.path() / "d.txt"), "line\r\n");
+    EXPECT_EQ(detailIn(dir.path(), "none.txt"), "");
+    demobrowser::test::writeFile(dir.path() / "demo" / "D.txt", "line\r\n");
+    EXPECT_EQ(detailIn(dir.path(), "text\\..\\d.TXT"), "line\r\n");
 }
 
 TEST(DetailText, PipesAndDevicesAreNeverRead) {
     demobrowser::test::TempDir dir;
-    demobrowser::test::makePipe(dir.path() / "pipe.txt");
-    EXPECT_EQ(demobrowser::core::readDetailFile(dir.path() / "pipe.txt"), "");
-    EXPECT_EQ(demobrowser::core::readDetailFile("/dev/zero"), "");
+    demobrowser::test::makePipe(dir.path() / "demo" / "pipe.txt");
+    EXPECT_EQ(detailIn(dir.path(), "pipe.txt"), "");
+    EXPECT_EQ(detailIn(dir.path(), "/dev/zero"), "");
+    EXPECT_EQ(detailIn(dir.path(), demobrowser::test::upToRoot(dir.path() / "demo", "/dev/zero")), "");
     // A device that would answer if read.
     demobrowser::test::TextDevice device("a detail\n");
-    EXPECT_EQ(demobrowser::core::readDetailFile(device.path()), "");
-    EXPECT_EQ(demobrowser::core::readDetailFile(dir.path()), "");
+    EXPECT_EQ(detailIn(dir.path(), device.path().string()), "");
+    EXPECT_EQ(detailIn(dir.path(), "."), "");
 }
 
 TEST(DetailText, FileOverTheLimitIsRefused) {
     using demobrowser::core::kDetailFileLimit;
     demobrowser::test::TempDir dir;
-    const auto file = dir.path() / "d.txt";
+    const auto file = dir.path() / "demo" / "d.txt";
     demobrowser::test::writeFile(file, "line\r\n");
     // Zero bytes after the text end their pieces: the text shown is the same.
     std::filesystem::resize_file(file, kDetailFileLimit);
-    EXPECT_EQ(demobrowser::core::readDetailFile(file), "line\r\n");
+    EXPECT_EQ(detailIn(dir.path(), "d.txt"), "line\r\n");
     std::filesystem::resize_file(file, kDetailFileLimit + 1);
-    EXPECT_EQ(demobrowser::core::readDetailFile(file), "");
+    EXPECT_EQ(detailIn(dir.path(), "d.txt"), "");
+}
+
+TEST(DetailText, ReadFromAnImage) {
+    testsupport::MemoryMedium image(std::map<std::string, std::string>{{"DEMOS/Marsh/ABOUT.TXT", "marsh\r\n"},
+                                                                       {"DEMOS/Tide/t.txt", "tide\n"}});
+    EXPECT_EQ(demobrowser::core::readDetailFile(image, "about.txt", "DEMOS/Marsh"), "marsh\r\n");
+    image.damaged = {"DEMOS/Tide/t.txt"};
+    EXPECT_EQ(demobrowser::core::readDetailFile(image, "t.txt", "DEMOS/Tide"), "");
+    EXPECT_EQ(demobrowser::core::readDetailFile(image, "", "DEMOS/Tide"), "");
 }
 
 } // namespace

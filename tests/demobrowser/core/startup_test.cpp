@@ -1,6 +1,8 @@
 #include "demobrowser/core/startup.h"
 
+#include "demobrowser/core/catalogue.h"
 #include "tests/demobrowser/fixture.h"
+#include "tests/support/memory_medium.h"
 
 #include <gtest/gtest.h>
 
@@ -35,74 +37,119 @@ TEST(EnterProgramFolder, MakesItCurrentOrLeavesTheCurrentFolder) {
 namespace demo_folder {
 
 namespace fs = std::filesystem;
+using demobrowser::core::DemoSearch;
+using demobrowser::core::DemoSource;
 
 void touch(const fs::path& file) {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "x";
 }
 
-TEST(FindDemoFolder, TakesTheOptionThenBesideThenTheCdsDemos) {
-    demobrowser::test::TempDir dir;
-    const fs::path root = dir.path();
-    touch(root / "beside" / "one" / "one.ini");
-    fs::create_directories(root / "empty");
-    touch(root / "media" / "DISC" / "cd" / "levels.csv");
-    touch(root / "media" / "DISC" / "cd" / "images" / "fmain.bmp");
-    touch(root / "media" / "DISC" / "DEMOS" / "two" / "two.ini"); // beside the CD's data
-    touch(root / "inside" / "levels.csv");
-    touch(root / "inside" / "images" / "fmain.bmp");
-    touch(root / "inside" / "demos" / "three" / "three.ini");
-    using demobrowser::core::DemoSearch;
-    struct Case {
-        DemoSearch search;
-        fs::path expected;
-    };
-    const Case cases[] = {
-        {{root / "beside", root / "given", {}, root / "empty", {}}, root / "given"},
-        {{root / "beside", {}, {}, root / "empty", {root / "media" / "DISC"}}, root / "beside"},
-        {{root / "empty", {}, {}, root / "empty", {root / "media" / "DISC"}},
-         root / "media" / "DISC" / "DEMOS"},
-        {{root / "empty", {}, root / "inside", root / "empty", {}}, root / "inside" / "demos"},
-        {{root / "empty", {}, {}, root / "empty", {}}, root / "empty"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(demobrowser::core::findDemoFolder(c.search), c.expected) << c.expected;
+// Opens the images of these tests by their names, as the disc image reader would.
+std::unique_ptr<common::medium::Medium> openTestImage(const fs::path& path) {
+    const std::string name = path.filename().string();
+    if (name == "demos-folder.iso")
+        return std::make_unique<testsupport::MemoryMedium>(
+            std::map<std::string, std::string>{{"Demos/one/one.ini", ""}, {"one/one.ini", ""}}, path);
+    if (name == "root.iso")
+        return std::make_unique<testsupport::MemoryMedium>(
+            std::map<std::string, std::string>{{"one/ONE.INI", ""}, {"demos/readme.txt", ""}}, path);
+    if (name == "empty.iso")
+        return std::make_unique<testsupport::MemoryMedium>(
+            std::map<std::string, std::string>{{"demos/not-a-demo/readme.txt", ""}}, path);
+    throw common::medium::MediumError(path.string() + ": not a disc image");
 }
 
-TEST(DemoFolderProblem, SaysWhyTheChosenFolderListsNoDemos) {
+// Where a source reads its demos: the folder on disk, or the image and the folder in it.
+std::string whereOf(const DemoSource& source) {
+    if (auto local = source.medium->localPath(source.folder)) {
+        std::string path = local->lexically_normal().string();
+        if (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        return path;
+    }
+    return source.medium->origin().string() + "!" + source.folder;
+}
+
+class DemoSourceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        touch(root / "beside" / "one" / "one.ini");
+        fs::create_directories(root / "empty" / "not-a-demo");
+        touch(root / "given" / "two" / "two.ini");
+        touch(root / "media" / "DISC" / "cd" / "levels.csv");
+        touch(root / "media" / "DISC" / "cd" / "images" / "fmain.bmp");
+        touch(root / "media" / "DISC" / "DEMOS" / "two" / "two.ini"); // beside the CD's data
+        touch(root / "inside" / "levels.csv");
+        touch(root / "inside" / "images" / "fmain.bmp");
+        touch(root / "inside" / "demos" / "three" / "three.ini");
+        for (const char* image : {"demos-folder.iso", "root.iso", "empty.iso", "bad.iso"})
+            touch(root / image);
+        touch(root / "file");
+    }
+    DemoSource open(const DemoSearch& search) {
+        return demobrowser::core::openDemoSource(search, openTestImage);
+    }
+
     demobrowser::test::TempDir dir;
     const fs::path root = dir.path();
-    touch(root / "beside" / "one" / "one.ini");
-    fs::create_directories(root / "empty" / "not-a-demo");
-    touch(root / "file");
-    using demobrowser::core::DemoSearch;
+};
+
+TEST_F(DemoSourceTest, TakesTheOptionThenBesideThenTheCdsDemos) {
+    const fs::path disc = root / "media" / "DISC";
     struct Case {
         DemoSearch search;
-        fs::path chosen;
+        std::string where;
+    };
+    const Case cases[] = {
+        {{root / "beside", root / "given", {}, root / "empty", {}}, (root / "given").string()},
+        {{root / "beside", {}, {}, root / "empty", {disc}}, (root / "beside").string()},
+        {{root / "empty", {}, {}, root / "empty", {disc}}, (disc / "DEMOS").string()},
+        {{root / "empty", {}, root / "inside", root / "empty", {}}, (root / "inside" / "demos").string()},
+        // An image: its demos folder (any case), else its root.
+        {{root / "beside", root / "demos-folder.iso", {}, root, {}},
+         (root / "demos-folder.iso").string() + "!Demos"},
+        {{root / "beside", root / "root.iso", {}, root, {}}, (root / "root.iso").string() + "!"},
+        {{root / "empty", {}, root / "demos-folder.iso", root / "empty", {}},
+         (root / "demos-folder.iso").string() + "!Demos"},
+        {{root / "beside", {}, root / "root.iso", root / "empty", {}}, (root / "beside").string()},
+    };
+    for (const Case& c : cases) {
+        const DemoSource source = open(c.search);
+        EXPECT_EQ(whereOf(source), c.where);
+        EXPECT_EQ(source.problem, "") << c.where;
+    }
+}
+
+TEST_F(DemoSourceTest, SaysWhyItListsNoDemos) {
+    struct Case {
+        DemoSearch search;
         std::string problem;
     };
     const Case cases[] = {
-        {{root / "beside", {}, {}, root, {}}, root / "beside", ""},
-        {{root / "empty", root / "beside", {}, root, {}}, root / "beside", ""},
         {{root / "beside", root / "missing", {}, root, {}},
-         root / "missing",
          "cannot open the demos folder " + (root / "missing").string() + ": No such file or directory"},
-        {{root / "beside", root / "file", {}, root, {}},
-         root / "file",
-         "the demos folder " + (root / "file").string() + " is not a folder"},
+        {{root / "beside", root / "file", {}, root, {}}, (root / "file").string() + ": not a disc image"},
+        {{root / "beside", root / "bad.iso", {}, root, {}},
+         (root / "bad.iso").string() + ": not a disc image"},
         {{root / "beside", root / "empty", {}, root, {}},
-         root / "empty",
          "no demos in " + (root / "empty").string() + " (a demo is a folder holding its NAME.ini)"},
+        {{root / "beside", root / "empty.iso", {}, root, {}},
+         "no demos in " + (root / "empty.iso").string() + " (a demo is a folder holding its NAME.ini)"},
         {{root / "empty", {}, {}, root, {}},
-         root / "empty",
          "no demos found beside the program (" + (root / "empty").string() + ") nor in or beside the CD"},
-        {{root / "empty", {}, root / "beside", root, {}},
-         root / "empty",
+        {{root / "empty", {}, root / "file-less", root, {}},
          "no demos found beside the program (" + (root / "empty").string() +
-             ") nor in or beside the CD folder " + (root / "beside").string()},
+             ") nor in or beside the CD folder " + (root / "file-less").string()},
+        {{root / "empty", {}, root / "bad.iso", root, {}},
+         (root / "bad.iso").string() + ": not a disc image"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(demobrowser::core::demoFolderProblem(c.search, c.chosen), c.problem) << c.chosen;
+    for (const Case& c : cases) {
+        const DemoSource source = open(c.search);
+        EXPECT_EQ(source.problem, c.problem);
+        ASSERT_TRUE(source.medium);
+        EXPECT_TRUE(demobrowser::core::scanDemoFolders(*source.medium, source.folder).empty()) << c.problem;
+    }
 }
 
 } // namespace demo_folder

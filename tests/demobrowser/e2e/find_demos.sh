@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The demo browser started through the PATH from $HOME lists the demos of the CD on a
-# mounted medium; --demos and --cd name the folder themselves.
+# mounted medium; --demos (or the one argument) and --cd name the folder themselves.
 set -euo pipefail
 source "$(dirname "$0")/helpers.bash"
 
@@ -37,6 +37,7 @@ browse_installs_from() {
 
 browse_installs_from media "$disc/DEMOS"
 browse_installs_from demos-option "$work/other" --demos "$work/other"
+browse_installs_from operand "$work/other" "$work/other"
 # The sample's own layout: the demos folder beside the CD's folder.
 mkdir -p "$work/copy"
 cp -r "$disc" "$work/copy/cd"

@@ -49,7 +49,7 @@ row_count() {
         [ -d "$1/$name" ] && [ ! -L "$1/$name" ] || continue
         [ -n "$(find "$1/$name" -maxdepth 1 -iname "$name.ini" -type f)" ] || continue
         rows=$((rows + 1))
-    done < <(ls -f "$1")
+    done < <(LC_ALL=C ls -A "$1")
     echo "$rows"
 }
 
@@ -69,7 +69,7 @@ shot_settled() {
 }
 
 # row_of FOLDER NAME: the list row of the demo folder NAME in FOLDER; the rows follow the
-# folder listing's order.
+# byte order of their names.
 row_of() {
     local row=0 name
     while read -r name; do
@@ -78,6 +78,6 @@ row_of() {
         [ -n "$(find "$1/$name" -maxdepth 1 -iname "$name.ini" -type f)" ] || continue
         [ "$name" = "$2" ] && { echo "$row"; return; }
         row=$((row + 1))
-    done < <(ls -f "$1")
+    done < <(LC_ALL=C ls -A "$1")
     fail "no row for $2"
 }

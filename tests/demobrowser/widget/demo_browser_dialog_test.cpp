@@ -2,7 +2,9 @@
 #include "demobrowser/dialogs/dialog_units.h"
 #include "demobrowser/dialogs/look.h"
 
+#include "common/medium/folder_medium.h"
 #include "tests/demobrowser/fixture.h"
+#include "tests/support/memory_medium.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +51,16 @@ class DialogTest : public ::testing::Test {
     void SetUp() override { writeDemos(dir.path()); }
 
     std::unique_ptr<dialogs::DemoBrowserDialog> open(const fs::path& root) {
-        auto dialog =
-            std::make_unique<dialogs::DemoBrowserDialog>(root, [this](const common::LaunchRequest& r) {
-                started.push_back(r);
-                return common::LaunchResult{true, {}};
-            });
+        folder = std::make_unique<common::medium::FolderMedium>(root);
+        return open(*folder, "");
+    }
+    std::unique_ptr<dialogs::DemoBrowserDialog> open(const common::medium::Medium& medium,
+                                                     const std::string& root) {
+        auto dialog = std::make_unique<dialogs::DemoBrowserDialog>(medium, root, cache.path(),
+                                                                   [this](const common::LaunchRequest& r) {
+                                                                       started.push_back(r);
+                                                                       return common::LaunchResult{true, {}};
+                                                                   });
         dialog->initialise();
         dialog->show();
         dialog->activateWindow();
@@ -69,14 +76,36 @@ class DialogTest : public ::testing::Test {
 
     int rowOf(const dialogs::DemoBrowserDialog& d, const std::string& folder) {
         for (size_t i = 0; i < d.catalogue().size(); ++i)
-            if (d.catalogue()[i].folder.filename() == folder)
+            if (fs::path(d.catalogue()[i].folder).filename() == folder)
                 return int(i);
         return -1;
     }
 
     test::TempDir dir;
+    test::TempDir cache;
+    std::unique_ptr<common::medium::FolderMedium> folder;
     std::vector<common::LaunchRequest> started;
 };
+
+TEST_F(DialogTest, ADemoFromAnImageIsShownAndStartsFromItsCopy) {
+    const testsupport::MemoryMedium image(
+        std::map<std::string, std::string>{
+            {"Demos/marsh/marsh.ini", "[setup]\nappname=Marsh\ndetail=ABOUT.TXT\ninstall=setup.sh /q\n"},
+            {"Demos/marsh/about.txt", "Wet levels\r\n"},
+            {"Demos/marsh/setup.sh", "#!/bin/sh\n"}},
+        dir.path() / "disc.iso");
+    auto d = open(image, "Demos");
+    auto* list = child<QListWidget>(d.get(), "demoList");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "Marsh");
+    EXPECT_EQ(child<QPlainTextEdit>(d.get(), "detail")->toPlainText(), "Wet levels\n");
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(started.size(), 1u);
+    const fs::path copy = started[0].workingFolder;
+    EXPECT_TRUE(copy.string().starts_with(cache.path().string() + "/")) << copy;
+    EXPECT_EQ(started[0].program, copy / "setup.sh");
+    EXPECT_EQ(test::readFile(copy / "setup.sh"), "#!/bin/sh\n");
+}
 
 TEST_F(DialogTest, ListsTheCatalogueInOrderWithTheFirstDemoShown) {
     auto d = open(dir.path());
@@ -105,7 +134,7 @@ TEST_F(DialogTest, ArrowKeysShowEachDemoInTurn) {
             QTest::keyClick(list, Qt::Key_Down);
         ASSERT_EQ(list->currentRow(), row);
         const core::DemoEntry& e = d->catalogue()[size_t(row)];
-        const std::string name = e.folder.filename().string();
+        const std::string name = e.folder;
         EXPECT_EQ(install->isEnabled(), name != "runonly") << name;
         EXPECT_EQ(run->isEnabled(), name != "norun") << name;
         EXPECT_EQ(picture->pixmap().isNull(), name == "runonly") << name;
