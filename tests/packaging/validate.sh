@@ -12,6 +12,29 @@ done
 grep -qx 'Exec=reelix %f' "$SOURCE/packaging/org.corvantis.reelix.desktop" || fail "reelix Exec line"
 grep -qx 'MimeType=video/x-msvideo;video/avi;' "$SOURCE/packaging/org.corvantis.reelix.desktop" ||
     fail "reelix MimeType line"
+# The launcher opens a disc image: with none, the entry leaves "--cd=" (search) rather
+# than a "--cd" without its value.
+grimvale_entry=$SOURCE/packaging/org.corvantis.grimvale.desktop
+grep -qx 'Exec=grimvale --cd=%f' "$grimvale_entry" || fail "grimvale Exec line"
+types=$(sed -n 's/^MimeType=//p' "$grimvale_entry")
+# Each type is the one the shared MIME database gives an .iso or a .cue.
+python3 - "$types" <<'PY' || fail "grimvale MimeType line: $types"
+import sys
+import xml.etree.ElementTree as ET
+ns = {"m": "http://www.freedesktop.org/standards/shared-mime-info"}
+database = ET.parse("/usr/share/mime/packages/freedesktop.org.xml").getroot()
+by_glob = {}
+for kind in database.findall("m:mime-type", ns):
+    for glob in kind.findall("m:glob", ns):
+        by_glob.setdefault(glob.get("pattern"), []).append(kind.get("type"))
+listed = [t for t in sys.argv[1].split(";") if t]
+for pattern in ("*.iso", "*.cue"):
+    if not set(by_glob.get(pattern, [])) & set(listed):
+        sys.exit("no type of %s listed" % pattern)
+unknown = [t for t in listed if not any(t in types for types in by_glob.values())]
+if unknown:
+    sys.exit("unknown types: %s" % unknown)
+PY
 for game in grimvale vantrel; do
     grep -qE '^Categories=(.*;)?Game;' "$SOURCE/packaging/org.corvantis.$game.desktop" || fail "$game not in Games"
 done
