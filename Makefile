@@ -39,11 +39,13 @@ sample: build
 	$(BUILD)/bin/makecd $(SAMPLE)
 
 # The sample Quake is a Linux one; its stand-in engine logs how it was started to
-# $(SAMPLE)/engine/engine-runs.log.
+# $(SAMPLE)/engine/engine-runs.log. CD=PATH (a folder or a disc image) is the CD instead of
+# the sample's folder.
+CD ?=
 run: sample
 	cd $(SAMPLE)/cd && GRIMVALE_QUAKE_ROOTS=$(abspath $(SAMPLE)) GRIMVALE_ENGINE=$(abspath $(SAMPLE))/engine/quakespasm \
 	    XDG_CONFIG_HOME=$(abspath $(SAMPLE))/home/.config XDG_DATA_HOME=$(abspath $(SAMPLE))/home/.local/share \
-	    $(abspath $(BUILD))/bin/grimvale
+	    $(abspath $(BUILD))/bin/grimvale $(if $(CD),--cd '$(abspath $(CD))')
 
 # vantrel reads the demo folders beside itself: start it through a link placed among them.
 run-demos: sample
