@@ -35,6 +35,23 @@ unknown = [t for t in listed if not any(t in types for types in by_glob.values()
 if unknown:
     sys.exit("unknown types: %s" % unknown)
 PY
+# As GLib launches the entry: with a file, and with none (the menu).
+if command -v gio >/dev/null; then
+    fake=$(mktemp -d)
+    trap 'rm -rf "$fake"' EXIT
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/args.part" && mv "%s/args.part" "%s/args"\n' \
+        "$fake" "$fake" "$fake" >"$fake/grimvale"
+    chmod +x "$fake/grimvale"
+    touch "$fake/my disc.iso"
+    launched() { # ARGS...: what the launched program got, one argument a line
+        rm -f "$fake/args"
+        PATH=$fake:$PATH gio launch "$grimvale_entry" "$@" || fail "gio launch $*"
+        for _ in $(seq 50); do [ -f "$fake/args" ] && break; sleep 0.1; done
+        cat "$fake/args" 2>/dev/null || fail "gio launch $*: the program did not start"
+    }
+    [ "$(launched "$fake/my disc.iso")" = "--cd=$fake/my disc.iso" ] || fail "opening an image: $(launched "$fake/my disc.iso")"
+    [ "$(launched)" = "--cd=" ] || fail "starting from the menu: $(launched)"
+fi
 for game in grimvale vantrel; do
     grep -qE '^Categories=(.*;)?Game;' "$SOURCE/packaging/org.corvantis.$game.desktop" || fail "$game not in Games"
 done
