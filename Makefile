@@ -10,7 +10,8 @@ PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools lib
             libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xauth \
             clang libclang-rt-14-dev ffmpeg mpv xdotool imagemagick x11-utils pulseaudio pulseaudio-utils sox unrtf \
             librsvg2-bin dpkg-dev lintian desktop-file-utils appstream groff-base weston xwayland qt6-wayland \
-            quakespasm fteqcc iproute2 python3 openbox tesseract-ocr
+            quakespasm fteqcc iproute2 python3 openbox tesseract-ocr genisoimage bchunk libarchive-tools \
+            shared-mime-info libglib2.0-bin
 
 .PHONY: all deps configure build sample run run-demos run-video test bench install package clean
 
@@ -38,11 +39,13 @@ sample: build
 	$(BUILD)/bin/makecd $(SAMPLE)
 
 # The sample Quake is a Linux one; its stand-in engine logs how it was started to
-# $(SAMPLE)/engine/engine-runs.log.
+# $(SAMPLE)/engine/engine-runs.log. CD=PATH (a folder or a disc image) is the CD instead of
+# the sample's folder.
+CD ?=
 run: sample
 	cd $(SAMPLE)/cd && GRIMVALE_QUAKE_ROOTS=$(abspath $(SAMPLE)) GRIMVALE_ENGINE=$(abspath $(SAMPLE))/engine/quakespasm \
 	    XDG_CONFIG_HOME=$(abspath $(SAMPLE))/home/.config XDG_DATA_HOME=$(abspath $(SAMPLE))/home/.local/share \
-	    $(abspath $(BUILD))/bin/grimvale
+	    $(abspath $(BUILD))/bin/grimvale $(if $(CD),--cd '$(abspath $(CD))')
 
 # vantrel reads the demo folders beside itself: start it through a link placed among them.
 run-demos: sample

@@ -1,9 +1,12 @@
 #include "common/cd_finder.h"
 
 #include "common/cdpath.h"
+#include "common/cue_sheet_files.h"
 #include "common/file_status.h"
 
 #include <algorithm>
+#include <fstream>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -40,6 +43,70 @@ std::vector<fs::path> placesBelow(const fs::path& root) {
     return places;
 }
 
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return text;
+}
+
+// A cue sheet is a few lines; a larger one is read no further than this.
+std::string sheetStart(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text(64 * 1024, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return text;
+}
+
+// The disc images at the top level of `folder`, in name order, without the raw files a
+// sheet beside them claims (those are read through their sheet). Unreadable entries are
+// passed over.
+std::vector<fs::path> imagesIn(const fs::path& folder) {
+    std::vector<fs::path> images;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (std::error_code typeError;
+            it->is_regular_file(typeError) && medium::looksLikeDiscImage(it->path()))
+            images.push_back(it->path());
+    std::set<std::string> claimed;
+    for (const fs::path& image : images) {
+        const std::string extension = lowerCase(image.extension().string());
+        if (extension == ".cue")
+            for (const std::string& name : cueSheetFiles(sheetStart(image)))
+                claimed.insert(lowerCase(fs::path(name).filename().string()));
+        else if (extension == ".ccd")
+            claimed.insert(lowerCase(image.stem().string() + ".img"));
+    }
+    std::erase_if(images, [&](const fs::path& image) {
+        const std::string extension = lowerCase(image.extension().string());
+        return (extension == ".bin" || extension == ".img") &&
+               claimed.count(lowerCase(image.filename().string()));
+    });
+    std::sort(images.begin(), images.end());
+    return images;
+}
+
+bool isImageFile(const fs::path& place) {
+    std::error_code ec;
+    return !place.empty() && fs::is_regular_file(place, ec) && medium::looksLikeDiscImage(place);
+}
+
+bool imageHolds(const fs::path& image, std::span<const std::string_view> dataNames,
+                const MediumOpener& open) {
+    try {
+        const std::unique_ptr<medium::Medium> opened = open(image);
+        return opened && holdsDataFiles(*opened, dataNames);
+    } catch (const medium::MediumError&) {
+        return false; // not an image it can read, or a damaged one: not the CD
+    }
+}
+
+fs::path madeAbsolute(const fs::path& place) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(place, ec);
+    return ec ? place : absolute.lexically_normal();
+}
+
 } // namespace
 
 std::vector<fs::path> mediaRootsFor(const std::optional<std::string>& mediaRoots, const std::string& user) {
@@ -60,6 +127,16 @@ bool holdsDataFiles(const fs::path& folder, std::span<const std::string_view> da
         return false;
     return std::all_of(dataNames.begin(), dataNames.end(),
                        [&](std::string_view name) { return isFile(resolveCdPath(name, folder)); });
+}
+
+bool holdsDataFiles(const medium::Medium& medium, std::span<const std::string_view> dataNames) {
+    return std::all_of(dataNames.begin(), dataNames.end(), [&](std::string_view name) {
+        const std::optional<std::string> path = medium.resolve(name);
+        if (!path)
+            return false;
+        const std::optional<medium::Entry> entry = medium.entry(*path);
+        return entry && entry->kind == medium::EntryKind::file;
+    });
 }
 
 std::string whyNotDataFolder(const fs::path& folder, std::span<const std::string_view> dataNames) {
@@ -92,11 +169,50 @@ fs::path findCdFolder(const CdSearch& search, const CdMarks& marks) {
         for (fs::path& below : placesBelow(root))
             places.push_back({std::move(below), marks.searched});
     for (const auto& [place, needed] : places)
-        if (holdsDataFiles(place, needed)) {
-            std::error_code ec;
-            fs::path absolute = fs::absolute(place, ec);
-            return ec ? place : absolute.lexically_normal();
+        if (holdsDataFiles(place, needed))
+            return madeAbsolute(place);
+    return {};
+}
+
+std::string whyNotCd(const fs::path& place, std::span<const std::string_view> dataNames,
+                     const MediumOpener& open) {
+    std::error_code ec;
+    if (!fs::is_regular_file(place, ec))
+        return whyNotDataFolder(place, dataNames);
+    std::unique_ptr<medium::Medium> opened;
+    try {
+        opened = open(place);
+    } catch (const medium::MediumError& e) {
+        return e.what();
+    }
+    for (std::string_view name : dataNames)
+        if (!holdsDataFiles(*opened, std::span(&name, 1)))
+            return "no " + std::string(name) + " in it";
+    return {};
+}
+
+fs::path findCd(const CdSearch& search, const CdMarks& marks, const MediumOpener& open) {
+    auto holds = [&](const fs::path& place, std::span<const std::string_view> needed) {
+        return isImageFile(place) ? imageHolds(place, needed, open) : holdsDataFiles(place, needed);
+    };
+    // Looked at in order and no further than the first find: a start from the CD lists nothing.
+    for (const auto& [place, needed] :
+         {std::pair{search.current, marks.pointedAt}, std::pair{search.option, marks.pointedAt},
+          std::pair{search.remembered, marks.searched}})
+        if (holds(place, needed))
+            return madeAbsolute(place);
+    for (const fs::path& root : search.mediaRoots)
+        for (const fs::path& below : placesBelow(root)) {
+            if (holdsDataFiles(below, marks.searched))
+                return madeAbsolute(below);
+            for (const fs::path& image : imagesIn(below))
+                if (imageHolds(image, marks.searched, open))
+                    return madeAbsolute(image);
         }
+    if (!search.downloads.empty())
+        for (const fs::path& image : imagesIn(search.downloads))
+            if (imageHolds(image, marks.searched, open))
+                return madeAbsolute(image);
     return {};
 }
 

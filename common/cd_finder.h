@@ -1,7 +1,11 @@
 #pragma once
 
+#include "common/medium/medium.h"
+
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +24,12 @@ std::vector<std::filesystem::path> mediaRootsFor(const std::optional<std::string
 // below `folder`, matched without regard to case.
 bool holdsDataFiles(const std::filesystem::path& folder, std::span<const std::string_view> dataNames);
 
+// True when every data name resolves to a file of the medium.
+bool holdsDataFiles(const medium::Medium& medium, std::span<const std::string_view> dataNames);
+
+// Opens a folder or a disc image; throws medium::MediumError.
+using MediumOpener = std::function<std::unique_ptr<medium::Medium>(const std::filesystem::path&)>;
+
 // Why a folder the user named does not hold the data names: "no such folder", "not a
 // folder", "cannot be read (…)", or the first name it lacks; empty when it holds them all.
 std::string whyNotDataFolder(const std::filesystem::path& folder,
@@ -31,6 +41,7 @@ struct CdSearch {
     std::filesystem::path option;                  // given on the command line
     std::filesystem::path remembered;              // where the CD was found last time
     std::vector<std::filesystem::path> mediaRoots; // each root, then its sub-folders by name
+    std::filesystem::path downloads{};             // the disc images at its top level
 };
 
 // What tells the CD's folder. A folder the user points at (the current one, a command-line
@@ -47,7 +58,21 @@ inline constexpr std::array<std::string_view, 1> kCdCatalogue = {"levels.csv"};
 inline constexpr std::array<std::string_view, 2> kCdCatalogueAndPicture = {"levels.csv", "images\\fmain.bmp"};
 inline constexpr CdMarks kGrimvaleCd{kCdCatalogue, kCdCatalogueAndPicture};
 
-// The first place that holds its marks, made absolute; empty when none does.
+// The first folder that holds its marks, made absolute; empty when none does. Disc images
+// are not looked at.
 std::filesystem::path findCdFolder(const CdSearch& search, const CdMarks& marks);
+
+// Why a place the user named, a folder or a disc image, is not the CD: as whyNotDataFolder,
+// or the image's own complaint, or the first name it lacks; empty when it holds them all.
+std::string whyNotCd(const std::filesystem::path& place, std::span<const std::string_view> dataNames,
+                     const MediumOpener& open = medium::openMedium);
+
+// As findCdFolder, where a place may as well be a disc image, opened with `open`: the option
+// and the remembered place may name one; each folder searched is followed by its images in
+// name order, and the download folder's images come last. A raw .bin or .img is tried only
+// when no cue sheet (.cue) or CloneCD sheet (.ccd) beside it claims it. The first folder or
+// image that holds its marks, made absolute; empty when none does.
+std::filesystem::path findCd(const CdSearch& search, const CdMarks& marks,
+                             const MediumOpener& open = medium::openMedium);
 
 } // namespace common

@@ -35,9 +35,12 @@ CdLookup findCdFolder(const fs::path& option, const core::Places& places) {
         const fs::path absolute = fs::absolute(option, ec);
         return {ec ? option : absolute.lexically_normal(), {}};
     }
-    common::CdSearch search{
-        fs::current_path(ec), {}, rememberedCdFolder(places.settingsFile), places.mediaRoots};
-    return {common::findCdFolder(search, common::kGrimvaleCd), {}};
+    common::CdSearch search{fs::current_path(ec),
+                            {},
+                            rememberedCdFolder(places.settingsFile),
+                            places.mediaRoots,
+                            places.downloads};
+    return {common::findCd(search, common::kGrimvaleCd), {}};
 }
 
 bool displayNamed() {

@@ -9,7 +9,7 @@ namespace launcher::app {
 
 // Where the CD is: the folder given with --cd alone when there is one (never replaced by
 // another), else the current folder, the folder used last (in the settings store), then
-// the media roots.
+// the media roots and the disc images in them and in the download folder (common::findCd).
 struct CdLookup {
     std::filesystem::path folder; // empty when none holds the CD's data
     std::string refusal;          // why the folder given is not the CD, as one line

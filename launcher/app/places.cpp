@@ -2,6 +2,7 @@
 
 #include "common/cd_finder.h"
 #include "common/environment.h"
+#include "common/user_dirs.h"
 #include "launcher/core/quake/locator.h"
 #include "launcher/core/settings/settings.h"
 
@@ -26,6 +27,8 @@ core::Places placesFromEnvironment() {
     places.quakeRoots = core::quake::searchRootsFor(common::environmentValue("GRIMVALE_QUAKE_ROOTS"), home);
     places.mediaRoots =
         common::mediaRootsFor(common::environmentValue("GRIMVALE_MEDIA_ROOTS"), environmentText("USER"));
+    places.downloads = common::downloadFolderFor(environmentText("XDG_CONFIG_HOME"), home,
+                                                 common::environmentValue("XDG_DOWNLOAD_DIR"));
     places.user = core::UserPlaces::fromVariables(
         home, environmentText("XDG_DATA_HOME"), environmentText("GRIMVALE_SYSTEM_ROOT"),
         environmentText("PATH"), environmentText("GRIMVALE_ENGINE"));

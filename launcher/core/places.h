@@ -14,6 +14,7 @@ struct Places {
     std::filesystem::path settingsFile;            // absolute, whatever the current folder becomes
     std::vector<std::string> quakeRoots;           // walked when no known place holds Quake
     std::vector<std::filesystem::path> mediaRoots; // where a CD or a copy of it may be mounted
+    std::filesystem::path downloads;               // the user's download folder, for disc images
     UserPlaces user;                               // home, data, system, PATH and this run's engine
 };
 

@@ -1,4 +1,5 @@
-// makecd OUTDIR: writes the sample CD and everything around it below OUTDIR.
+// makecd OUTDIR: writes the sample CD and everything around it below OUTDIR, then the
+// CD as disc images in OUTDIR/images.
 #include "tools/makecd/makecd.h"
 
 #include <QGuiApplication>
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
             fn(std::filesystem::path(argv[1]));
             std::printf("makecd: %s written\n", name.c_str());
         }
+        makecd::writeDiscImages(std::filesystem::path(argv[1]));
+        std::printf("makecd: images written\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "makecd: %s\n", e.what());
         return 1;

@@ -17,6 +17,9 @@ namespace makecd {
 using GeneratorFn = void (*)(const std::filesystem::path& outRoot);
 int registerGenerator(const char* name, GeneratorFn fn);
 
+// Writes OUTDIR/images from what the generators wrote: it runs after all of them.
+void writeDiscImages(const std::filesystem::path& outRoot);
+
 #define MAKECD_GENERATOR(name, fn)                                                                           \
     [[maybe_unused]] static const int makecd_registered_##fn = ::makecd::registerGenerator(name, fn)
 

@@ -1,10 +1,13 @@
 #include "common/cd_finder.h"
 
+#include "tests/support/memory_medium.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -90,6 +93,123 @@ TEST_F(CdFinderTest, MediaRootsAreTheListedOnesWhenSet) {
     EXPECT_EQ(common::mediaRootsFor(std::nullopt, "ann"),
               (std::vector<fs::path>{"/media/ann", "/run/media/ann", "/media", "/mnt", "/cdrom"}));
     EXPECT_EQ(common::mediaRootsFor(std::nullopt, ""), (std::vector<fs::path>{"/media", "/mnt", "/cdrom"}));
+}
+
+// Disc images stand in as empty files; what each holds is given by name to a fake
+// opener, which records what it was asked to open.
+class CdImageFinderTest : public CdFinderTest {
+  protected:
+    using Files = std::map<std::string, std::string>;
+    const Files wholeCd{{"LEVELS.CSV", "Title\r\n"}, {"IMAGES/FMAIN.BMP", "BM"}};
+    const Files catalogueOnly{{"levels.csv", "Title\r\n"}};
+    std::map<std::string, Files> contents; // by file name; others cannot be opened
+    std::vector<fs::path> opened;
+
+    fs::path image(const fs::path& file, const Files& files) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "";
+        contents[file.filename().string()] = files;
+        return file;
+    }
+    common::MediumOpener opener() {
+        return [this](const fs::path& path) -> std::unique_ptr<common::medium::Medium> {
+            opened.push_back(path);
+            const auto it = contents.find(path.filename().string());
+            if (it == contents.end())
+                throw common::medium::MediumError(path.string() + ": not a disc image it can read");
+            return std::make_unique<testsupport::MemoryMedium>(it->second, path);
+        };
+    }
+};
+
+TEST_F(CdImageFinderTest, FindsImagesWhereItLooks) {
+    const fs::path empty = emptyFolder();
+    const fs::path optionImage = image(root / "option.iso", wholeCd);
+    const fs::path rememberedImage = image(root / "remembered.cue", wholeCd);
+    const fs::path mounted = image(root / "media" / "usb" / "grimvale.iso", wholeCd);
+    const fs::path inRoot = image(root / "cdrom" / "grimvale.nrg", wholeCd);
+    const fs::path downloaded = image(root / "Downloads" / "Grimvale.ISO", wholeCd);
+    image(root / "deep" / "sub" / "more" / "grimvale.iso", wholeCd);
+    const fs::path lone = image(root / "lone" / "disc.iso", catalogueOnly);
+    const SearchCase cases[] = {
+        {{empty, optionImage, {}, {}}, optionImage},
+        {{empty, {}, rememberedImage, {}}, rememberedImage},
+        {{empty, {}, {}, {root / "media"}}, mounted},
+        {{empty, {}, {}, {root / "cdrom"}}, inRoot},
+        {{empty, {}, {}, {}, root / "Downloads"}, downloaded},
+        // Nothing deeper than a root's sub-folders, nothing below the download folder.
+        {{empty, {}, {}, {root / "deep"}}, {}},
+        {{empty, {}, {}, {}, root / "deep" / "sub"}, {}},
+        // A lone catalogue is the CD only when pointed at.
+        {{empty, lone, {}, {}}, lone},
+        {{empty, {}, lone, {root / "lone"}}, {}},
+        {{empty, {}, {}, {}, root / "lone"}, {}},
+    };
+    for (const SearchCase& c : cases)
+        EXPECT_EQ(common::findCd(c.search, common::kGrimvaleCd, opener()), c.expected) << c.expected;
+}
+
+TEST_F(CdImageFinderTest, AFolderComesBeforeTheImagesInItAndAnUnreadableImageIsPassedOver) {
+    const fs::path folder = makeCd(root / "media" / "copy");
+    image(folder / "a.iso", wholeCd);
+    EXPECT_EQ(common::findCd({emptyFolder(), {}, {}, {root / "media"}}, common::kGrimvaleCd, opener()),
+              folder);
+    EXPECT_TRUE(opened.empty()) << "found in the folder, no image is opened";
+
+    image(root / "dl" / "a-broken.iso", {});
+    contents.erase("a-broken.iso");
+    fs::create_directories(root / "dl" / "b-folder.iso"); // a folder named like an image
+    const fs::path good = image(root / "dl" / "c.iso", wholeCd);
+    EXPECT_EQ(common::findCd({emptyFolder(), {}, {}, {}, root / "dl"}, common::kGrimvaleCd, opener()), good);
+    EXPECT_EQ(opened, (std::vector<fs::path>{root / "dl" / "a-broken.iso", good}));
+}
+
+// A raw file is read through the sheet that names it; one no sheet names is tried itself.
+TEST_F(CdImageFinderTest, ARawFileClaimedByASheetIsNotOpenedByItself) {
+    const fs::path dl = root / "dl";
+    image(dl / "game.cue", catalogueOnly);
+    fs::create_directories(dl);
+    std::ofstream(dl / "game.cue")
+        << "REM made by hand\r\nFILE \"GAME.BIN\" BINARY\r\n  TRACK 01 MODE1/2352\r\n";
+    image(dl / "game.bin", wholeCd);
+    image(dl / "clone.ccd", catalogueOnly);
+    image(dl / "clone.img", wholeCd);
+    EXPECT_EQ(common::findCd({emptyFolder(), {}, {}, {}, dl}, common::kGrimvaleCd, opener()), fs::path());
+    EXPECT_EQ(opened, (std::vector<fs::path>{dl / "clone.ccd", dl / "game.cue"}));
+
+    opened.clear();
+    const fs::path loose = image(dl / "loose.bin", wholeCd);
+    EXPECT_EQ(common::findCd({emptyFolder(), {}, {}, {}, dl}, common::kGrimvaleCd, opener()), loose);
+}
+
+TEST_F(CdImageFinderTest, NamesWhyAPlaceIsNotTheCd) {
+    const fs::path lone = image(root / "lone.iso", catalogueOnly);
+    const fs::path whole = image(root / "whole.iso", wholeCd);
+    const fs::path unreadable = image(root / "unreadable.iso", {});
+    contents.erase("unreadable.iso");
+    const struct {
+        fs::path place;
+        std::string why;
+    } cases[] = {
+        {whole, ""},
+        {lone, "no images\\fmain.bmp in it"},
+        {unreadable, unreadable.string() + ": not a disc image it can read"},
+        {root / "missing.iso", "no such folder"},
+        {makeCd(root / "folder"), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::whyNotCd(c.place, kMarkers, opener()), c.why) << c.place;
+}
+
+TEST(CdMarksOnAMedium, NeedEveryMarkerAsAFileWhateverItsCase) {
+    using Files = std::map<std::string, std::string>;
+    const testsupport::MemoryMedium whole(Files{{"Levels.csv", "x"}, {"IMAGES/FMain.bmp", "BM"}});
+    const testsupport::MemoryMedium folderLikeThePicture(
+        Files{{"levels.csv", "x"}, {"images/fmain.bmp/x", ""}});
+    const testsupport::MemoryMedium half(Files{{"levels.csv", "x"}});
+    EXPECT_TRUE(common::holdsDataFiles(whole, kMarkers));
+    EXPECT_FALSE(common::holdsDataFiles(folderLikeThePicture, kMarkers));
+    EXPECT_FALSE(common::holdsDataFiles(half, kMarkers));
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -54,7 +56,8 @@ TEST(Places, TheVariablesReachEveryPlace) {
                                {"GRIMVALE_SYSTEM_ROOT", "/sysroot"},
                                {"GRIMVALE_ENGINE", "/opt/quakespasm"},
                                {"GRIMVALE_QUAKE_ROOTS", "/q1:/q2"},
-                               {"GRIMVALE_MEDIA_ROOTS", std::nullopt}});
+                               {"GRIMVALE_MEDIA_ROOTS", std::nullopt},
+                               {"XDG_DOWNLOAD_DIR", "/home/ann/dl"}});
     const launcher::core::Places places = launcher::app::placesFromEnvironment();
     EXPECT_EQ(places.settingsFile, fs::path("/home/ann/.config/Corvantis/Grimvale.ini"));
     EXPECT_EQ(places.quakeRoots, (std::vector<std::string>{"/q1", "/q2"}));
@@ -63,6 +66,18 @@ TEST(Places, TheVariablesReachEveryPlace) {
     EXPECT_EQ(places.user.dataHome, fs::path("/home/ann/.local/share"));
     EXPECT_EQ(places.user.systemRoot, fs::path("/sysroot"));
     EXPECT_EQ(places.user.engine, "/opt/quakespasm");
+    EXPECT_EQ(places.downloads, fs::path("/home/ann/dl")) << "no user-dirs.dirs below /home/ann";
+}
+
+TEST(Places, TheDownloadFolderIsTheOneUserDirsNames) {
+    const fs::path config = fs::temp_directory_path() / ("places-test-" + std::to_string(::getpid()));
+    fs::create_directories(config);
+    std::ofstream(config / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n";
+    Variables variables(Values{
+        {"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", config.string()}, {"XDG_DOWNLOAD_DIR", "/elsewhere"}});
+    const launcher::core::Places places = launcher::app::placesFromEnvironment();
+    fs::remove_all(config);
+    EXPECT_EQ(places.downloads, fs::path("/home/ann/Téléchargements"));
 }
 
 } // namespace
