@@ -8,20 +8,19 @@ namespace {
 constexpr double kPoleTime = 50e-6; // seconds
 constexpr double kZeroTime = 15e-6;
 
-// The analogue corner 1/time, moved so that the bilinear transform puts it where it was.
-double prewarped(double time, double sampleRate) {
-    return 2 * sampleRate * std::tan(1 / (time * 2 * sampleRate));
-}
-
 } // namespace
 
-// H(s) = (1 + s/wz) / (1 + s/wp) with s = 2fs (1 - 1/z) / (1 + 1/z).
+// The analogue shelf's pole and zero placed at exp(-T/time) and the whole scaled to unity
+// at DC. Within 0.1 dB of the analogue curve up to 10 kHz at 44.1 kHz, where the bilinear
+// transform is 0.7 dB off (1.5 dB with both corners prewarped): the level of a track's
+// treble is what the player hears.
 Deemphasis::Deemphasis(double sampleRate) {
-    const double zero = 2 * sampleRate / prewarped(kZeroTime, sampleRate);
-    const double pole = 2 * sampleRate / prewarped(kPoleTime, sampleRate);
-    b0_ = (1 + zero) / (1 + pole);
-    b1_ = (1 - zero) / (1 + pole);
-    a1_ = (1 - pole) / (1 + pole);
+    const double pole = std::exp(-1 / (kPoleTime * sampleRate));
+    const double zero = std::exp(-1 / (kZeroTime * sampleRate));
+    const double gain = (1 - pole) / (1 - zero);
+    b0_ = gain;
+    b1_ = -gain * zero;
+    a1_ = -pole;
 }
 
 void Deemphasis::apply(std::span<float> samples, std::size_t stride) {

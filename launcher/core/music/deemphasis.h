@@ -6,8 +6,8 @@
 namespace launcher::core::music {
 
 // Undoes a CD's pre-emphasis on one channel: the first-order shelf of the 50 µs and 15 µs
-// time constants (unity at DC, -10.5 dB far above 10 kHz), bilinear-transformed with both
-// corners prewarped. The filter keeps its state between calls, so a track filtered chunk
+// time constants (unity at DC, -0.4 dB at 1 kHz, -7.6 dB at 10 kHz) as a first-order IIR
+// filter. The filter keeps its state between calls, so a track filtered chunk
 // by chunk comes out as if filtered whole.
 class Deemphasis {
   public:
