@@ -131,17 +131,12 @@ TEST_F(MusicInstall, ATitleNamingTheMusicSectionIsRefused) {
 // Stopped while encoding, the install is taken back whole: no music file, half-written or
 // not, no record, and the level not installed.
 TEST_F(MusicInstall, AStopLeavesNoMusicNorItsRecord) {
-    struct Case {
-        int askedBeforeStop;
-        bool secondTrackBegun;
-    };
-    for (const Case c : {Case{1, false}, Case{6, true}}) {
-        SCOPED_TRACE(c.askedBeforeStop);
-        int asked = 0;
-        ui.when = [&] { return ++asked > c.askedBeforeStop; };
+    for (const int stoppedIn : {2, 3}) { // the first track, the second
+        SCOPED_TRACE(stoppedIn);
         medium.opened.clear();
+        ui.when = [&] { return medium.opened.count(stoppedIn) > 0; };
         EXPECT_FALSE(install::install(setup, "One"));
-        EXPECT_EQ(medium.opened.count(3) > 0, c.secondTrackBegun);
+        EXPECT_EQ(medium.opened.count(3) > 0, stoppedIn == 3);
         EXPECT_EQ(ui.status(), kStoppedStatus);
         EXPECT_FALSE(fs::exists(music())) << ::testing::PrintToString(namesInMusic());
         EXPECT_FALSE(hasMusicSection());
