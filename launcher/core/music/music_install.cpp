@@ -222,7 +222,7 @@ std::optional<std::string> musicSummary(const common::medium::Medium& medium,
     if (installed == 0)
         return "Music: not installed";
     if (installed == tracks.size())
-        return "Music: installed (" + std::to_string(installed) + " tracks)";
+        return "Music: installed (" + std::to_string(installed) + (installed == 1 ? " track)" : " tracks)");
     return "Music: " + std::to_string(installed) + " of " + std::to_string(tracks.size()) +
            " tracks installed";
 }
