@@ -4,6 +4,7 @@
 #include "launcher/core/catalogue/catalogue.h"
 #include "launcher/core/catalogue/title_match.h"
 #include "launcher/core/install/installer.h"
+#include "launcher/core/music/music_install.h"
 #include "launcher/core/quake/engine_watch.h"
 #include "launcher/core/quake/locator.h"
 #include "launcher/core/settings/settings.h"
@@ -106,6 +107,7 @@ int changeLevels(LevelCommandSetup& setup, const std::vector<std::string>& typed
         TerminalFeedback ui(setup.err, setup.progressOnTerminal);
         std::string quakeDir = findQuake(setup, ui);
         install::InstallSetup install{loaded.catalogue, loaded.view, ui, quakeDir, quakeSearch(setup)};
+        install.medium = setup.medium;
         int status = kCommandDone;
         for (const std::string& title : titles) {
             try {
@@ -119,6 +121,8 @@ int changeLevels(LevelCommandSetup& setup, const std::vector<std::string>& typed
                 if (!installing)
                     core::install::uninstall(install, title);
                 ui.finish();
+                if (installing && !ui.status().empty()) // installed, but not all of the music
+                    setup.err << "grimvale: " << titleForTerminal(ui.status()) << "\n";
                 setup.out << (installing ? "installed\t" : "uninstalled\t") << titleForTerminal(title)
                           << "\n";
             } catch (const std::exception& e) {
@@ -144,6 +148,9 @@ int listLevels(LevelCommandSetup& setup) {
             setup.out << titleForTerminal(title) << "\t" << (recorded.empty() ? "available" : "installed")
                       << "\t" << titleForTerminal(recorded.empty() ? level.levelName() : recorded) << "\n";
         }
+        if (setup.medium)
+            if (std::optional<std::string> music = music::musicSummary(*setup.medium, store))
+                setup.out << *music << "\n";
         store.release();
         return kCommandDone;
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/medium/medium.h"
 #include "launcher/core/places.h"
 #include "launcher/core/quake/level_start.h"
 
@@ -21,9 +22,11 @@ struct LevelCommandSetup {
     std::ostream& err;
     bool progressOnTerminal = false; // one updating line on `err`
     core::quake::ProgramStart start = common::startWatched;
+    const common::medium::Medium* medium = nullptr; // the CD, for its music; none without
 };
 
-// One line a level: title, "installed" or "available", map name (tab-separated).
+// One line a level: title, "installed" or "available", map name (tab-separated); then,
+// for a CD with audio tracks, one line on its music ("Music: installed (N tracks)").
 int listLevels(LevelCommandSetup& setup);
 // Every title, or every level when `titles` is empty and `all` is set.
 int installLevels(LevelCommandSetup& setup, const std::vector<std::string>& titles, bool all);

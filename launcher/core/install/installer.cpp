@@ -6,6 +6,7 @@
 #include "launcher/core/install/level_records.h"
 #include "launcher/core/install/map_name.h"
 #include "launcher/core/install/medium_path.h"
+#include "launcher/core/music/music_install.h"
 #include "launcher/core/quake/game_layout.h"
 #include "launcher/core/quake/quake_data.h"
 #include "launcher/core/quake/quake_setup.h"
@@ -270,9 +271,12 @@ bool install(InstallSetup& setup, const std::string& title) {
         ui.setProgress(0);
         return false;
     }
+    music::MusicOutcome music;
     if (!directory.empty()) {
         copy.copyPlanned();
-        if (copy.stopped()) {
+        if (!copy.stopped() && copy.failures().empty() && setup.medium) // the CD's music comes with a level
+            music = music::installMusic(*setup.medium, layout.gameDir, setup.search.settingsFile, ui);
+        if (copy.stopped() || music.stopped) {
             settings::SettingsStore store = settings::SettingsStore::open(setup.search.settingsFile);
             const Removal removal = removeRecorded(setup, store, title, false);
             ui.setStatus(kStoppedStatus);
@@ -292,7 +296,7 @@ bool install(InstallSetup& setup, const std::string& title) {
         store.writeString(title, "LevelFileName", levelName);
         store.release();
     }
-    ui.setStatus("");
+    ui.setStatus(music.failure);
     ui.setProgress(0);
     return true;
 }
@@ -309,7 +313,11 @@ bool uninstall(InstallSetup& setup, const std::string& title) {
     ui.setProgress((ui.progress() + 10) % 100);
     setup.catalogue.showLevel(title, setup.view);
     ui.repaint();
-    const Removal removal = removeRecorded(setup, store, title, true);
+    Removal removal = removeRecorded(setup, store, title, true);
+    if (!removal.stopped) // the CD's music goes with the last level
+        for (std::string& kept : music::removeMusicAfterLastLevel(
+                 store, quake::possibleGameFolders(setup.currentQuakeDir, searchPlaces(setup))))
+            removal.unremoved.push_back(std::move(kept));
     ui.setStatus(removal.stopped ? kStoppedStatus : "");
     ui.setProgress(0);
     store.release();

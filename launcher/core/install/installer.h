@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/medium/medium.h"
 #include "launcher/core/catalogue/catalogue.h"
 #include "launcher/core/feedback.h"
 #include "launcher/core/quake/locator.h"
@@ -38,6 +39,7 @@ struct InstallSetup {
     std::string& currentQuakeDir; // the Quake folder found in this run, updated by a search
     quake::QuakeSearch search;    // install-screen variant (final status empty)
     std::function<std::optional<uint64_t>(const std::string& folder)> freeSpace = freeBytes;
+    const common::medium::Medium* medium = nullptr; // the CD, for its music; none without
 };
 
 // Copies the level's folder below <Quake>/Grimvale/maps and records every file
@@ -51,7 +53,10 @@ struct InstallSetup {
 // would outgrow the store. Throws IncompleteCopyError naming the files that failed,
 // InstallError, CatalogueError, CsvError, SettingsError. A copy the player stops is taken
 // back as an uninstall would: every file and folder the level has on record goes with its
-// section, and install returns false with the status "Stopped".
+// section, and install returns false with the status "Stopped". With a copy done, the CD's
+// audio tracks not installed yet are encoded as music (music::installMusic); a stop there
+// takes the level back as well, and tracks the CD cannot read leave the level installed
+// with the status naming them.
 bool install(InstallSetup& setup, const std::string& title);
 
 // Deletes every recorded file of the level that lies in the game folder and the empty
@@ -61,7 +66,8 @@ bool install(InstallSetup& setup, const std::string& title);
 // refuses the title "Main". Stopped by the player between two files, it leaves the files
 // deleted so far deleted and the level installed, recorded with the files not reached and
 // every folder, and returns false with the status "Stopped"; false also without a Quake
-// folder.
+// folder. The last installed level takes the CD's music with it; what of it stays is
+// named in the InstallError as well.
 bool uninstall(InstallSetup& setup, const std::string& title);
 
 // The game folder "Grimvale" in `quakeDir`, reachable also as "grimvale" (the name Quake

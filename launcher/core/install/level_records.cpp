@@ -43,7 +43,8 @@ std::vector<std::string> run(const settings::SettingsStore::Section& section, st
 } // namespace
 
 bool isLevelTitle(std::string_view title) {
-    return !common::equalsIgnoringAsciiCase(title, kMainSection);
+    return !common::equalsIgnoringAsciiCase(title, kMainSection) &&
+           !common::equalsIgnoringAsciiCase(title, kMusicSection);
 }
 
 std::vector<std::string> recordRun(const settings::SettingsStore& store, std::string_view section,

@@ -22,8 +22,11 @@ inline constexpr std::string_view kFolderRecord = "Folder";
 // The store's own section ("QuakeDir", "Engine", "Version"…): no level may use it.
 inline constexpr std::string_view kMainSection = "Main";
 
-// False for a title that names the store's own section (in any case): installing or
-// uninstalling such a level would write over or erase the launcher's settings.
+// The CD's music, shared by every installed level (core/music): no level may use it either.
+inline constexpr std::string_view kMusicSection = "CD Music";
+
+// False for a title that names the store's own section or the music's (in any case):
+// installing or uninstalling such a level would write over or erase them.
 bool isLevelTitle(std::string_view title);
 
 // The values kind + "1", kind + "2"… of the section, up to the first gap.

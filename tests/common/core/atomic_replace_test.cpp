@@ -4,6 +4,7 @@
 #include "tests/common/core/scratch_folder.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -75,6 +76,58 @@ TEST_F(AtomicReplace, AWriteThatFailsHalfwayLeavesTheOldFile) {
     EXPECT_TRUE(outcome.error == std::errc::file_too_large) << outcome.error.message();
     EXPECT_EQ(contents(file), "old");
     EXPECT_EQ(entries(), (std::vector<std::string>{"store.ini"}));
+}
+
+// Bytes made piece by piece: the file appears whole or not at all, whether the maker
+// finishes, stops, throws or meets a failing write (which it is told of).
+TEST_F(AtomicReplace, PiecesReplaceTheFileOnlyWhenTheMakerFinishes) {
+    struct Case {
+        const char* name;
+        int stopAfter; // pieces; -1: never
+        bool throws;
+        common::FileStep failed;
+    };
+    for (const Case c : {Case{"finished", -1, false, common::FileStep::none},
+                         Case{"stopped", 2, false, common::FileStep::stopped},
+                         Case{"threw", 2, true, common::FileStep::none}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = write("music.ogg", "old");
+        common::FileOutcome outcome;
+        auto replace = [&] {
+            outcome = common::replaceFileAtomically(file, [&](const common::ByteSink& sink) {
+                for (int piece = 0; piece < 4; ++piece) {
+                    if (piece == c.stopAfter && c.throws)
+                        throw std::runtime_error("unreadable");
+                    if (piece == c.stopAfter)
+                        return false;
+                    EXPECT_TRUE(sink("piece" + std::to_string(piece) + ";"));
+                }
+                return true;
+            });
+        };
+        if (c.throws) {
+            EXPECT_THROW(replace(), std::runtime_error);
+        } else {
+            replace();
+            EXPECT_EQ(outcome.failed, c.failed);
+        }
+        EXPECT_EQ(contents(file),
+                  c.failed == common::FileStep::none && !c.throws ? "piece0;piece1;piece2;piece3;" : "old");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"music.ogg"}));
+    }
+    bool refused = false;
+    common::FileOutcome outcome;
+    {
+        FileSizeLimit limit(10);
+        outcome = common::replaceFileAtomically(folder_ / "music.ogg", [&](const common::ByteSink& sink) {
+            refused = !sink(std::string(100, 'x'));
+            return true;
+        });
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(outcome.failed, common::FileStep::write);
+    EXPECT_EQ(contents(folder_ / "music.ogg"), "old");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"music.ogg"}));
 }
 
 } // namespace

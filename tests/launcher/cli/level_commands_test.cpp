@@ -3,6 +3,7 @@
 #include "launcher/cli/terminal.h"
 #include "launcher/core/settings/settings.h"
 #include "tests/launcher/core/fixtures.h"
+#include "tests/launcher/core/music_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,39 @@ TEST_F(LevelCommands, InstallsListsPlaysAndUninstallsATitleWithQuotesCommaAndAcc
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "quake" / "Grimvale" / "maps" / "dv1.bsp"));
     auto store = SettingsStore::open(dir.path() / "Grimvale.ini");
     EXPECT_TRUE(store.readString("D\xE9j\xE0 Vu, \"Again\"", "LevelFileName").empty());
+}
+
+// The music's line comes after the levels' lines, for a CD with audio tracks only; a
+// track the CD cannot read is told on stderr while the level counts as installed.
+TEST_F(LevelCommands, ListSaysWhetherTheMusicIsInstalled) {
+    auto s = setup();
+    ASSERT_EQ(listLevels(s), kCommandDone);
+    EXPECT_EQ(out.str().find("Music"), std::string::npos) << "a folder has no audio tracks";
+
+    core::testing::AudioMedium medium;
+    medium.addTrack(2, core::testing::toneSamples(440, 0.5, 4410));
+    medium.addTrack(3, core::testing::toneSamples(440, 0.5, 4410));
+    medium.unreadable = {3};
+    s.medium = &medium;
+    out.str("");
+    ASSERT_EQ(listLevels(s), kCommandDone);
+    EXPECT_EQ(out.str().substr(out.str().find("Plain")), "Plain\tavailable\tpl1\nMusic: not installed\n");
+
+    ASSERT_EQ(installLevels(s, {"Plain"}, false), kCommandDone) << err.str();
+    EXPECT_EQ(out.str().substr(out.str().find("installed\t")), "installed\tPlain\n");
+    EXPECT_EQ(err.str(),
+              "grimvale: Music not installed: track 3: memory.iso: a sector of an audio track cannot "
+              "be read\n");
+    out.str("");
+    ASSERT_EQ(listLevels(s), kCommandDone);
+    EXPECT_EQ(out.str().substr(out.str().find("Plain")),
+              "Plain\tinstalled\tpl1\nMusic: 1 of 2 tracks installed\n");
+
+    medium.unreadable.clear();
+    ASSERT_EQ(installLevels(s, {"D\xC3\xA9j\xC3\xA0 vu, \"again\""}, false), kCommandDone) << err.str();
+    out.str("");
+    ASSERT_EQ(listLevels(s), kCommandDone);
+    EXPECT_NE(out.str().find("\nMusic: installed (2 tracks)\n"), std::string::npos) << out.str();
 }
 
 TEST_F(LevelCommands, FailuresAreMessagesAndStatusOne) {
