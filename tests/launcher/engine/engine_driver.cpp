@@ -6,6 +6,7 @@
 // The environment says where Quake and the settings are, read as the launcher reads it.
 #include "common/process.h"
 #include "launcher/app/places.h"
+#include "common/medium/medium.h"
 #include "launcher/core/catalogue/catalogue.h"
 #include "launcher/core/install/installer.h"
 #include "launcher/core/quake/engine_watch.h"
@@ -44,7 +45,7 @@ int installOrUninstall(const Places& places, bool installing, const std::string&
                        const std::string& title) {
     PrintedFeedback ui;
     catalogue::NullCatalogueView view;
-    catalogue::Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(common::medium::openMedium(cd));
     catalogue.loadLevels("levels", places.settingsFile, view);
     std::string quakeDir;
     install::InstallSetup setup{catalogue, view, ui, quakeDir, searchFromEnvironment(places, "")};
