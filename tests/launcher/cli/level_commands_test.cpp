@@ -24,8 +24,9 @@ TEST(TitleForTerminal, ShowsWindows1252AsUtf8) {
     EXPECT_EQ(titleForTerminal("D\xE9j\xE0 Vu"), "D\xC3\xA9j\xC3\xA0 Vu");
 }
 
-// A small CD in the current folder and a Quake folder, for the commands themselves.
-class LevelCommands : public ::testing::Test {
+// A small CD and a Quake folder, for the commands themselves; the CD is read from its
+// folder and from the same files with no path on disk, as from an image.
+class LevelCommands : public ::testing::TestWithParam<core::testing::MediumKind> {
   protected:
     void SetUp() override {
         writeFile(dir.path() / "cd" / "levels.csv",
@@ -36,24 +37,21 @@ class LevelCommands : public ::testing::Test {
         writeFile(dir.path() / "cd" / "levels" / "pl" / "pl1.bsp", "BSP");
         writeFile(dir.path() / "quake" / "quake.exe", "");
         std::filesystem::create_directories(dir.path() / "quake" / "id1");
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path() / "cd");
     }
-    void TearDown() override { std::filesystem::current_path(previous); }
 
     // Nothing of the user's is looked at: no roots, no home, no PATH.
     LevelCommandSetup setup() {
         core::Places places;
         places.settingsFile = dir.path() / "Grimvale.ini";
-        return {places, dir.folder("quake"), out, err};
+        return {places, core::testing::mediumOf(dir.path() / "cd", GetParam()), dir.folder("quake"), out,
+                err};
     }
 
     TempDir dir;
-    std::filesystem::path previous;
     std::ostringstream out, err;
 };
 
-TEST_F(LevelCommands, InstallsListsPlaysAndUninstallsATitleWithQuotesCommaAndAccents) {
+TEST_P(LevelCommands, InstallsListsPlaysAndUninstallsATitleWithQuotesCommaAndAccents) {
     auto s = setup();
     const std::string typed = "d\xC3\xA9j\xC3\xA0 vu, \"again\"";
     ASSERT_EQ(installLevels(s, {typed}, false), kCommandDone) << err.str();
@@ -78,21 +76,21 @@ TEST_F(LevelCommands, InstallsListsPlaysAndUninstallsATitleWithQuotesCommaAndAcc
     EXPECT_TRUE(store.readString("D\xE9j\xE0 Vu, \"Again\"", "LevelFileName").empty());
 }
 
-TEST_F(LevelCommands, FailuresAreMessagesAndStatusOne) {
+TEST_P(LevelCommands, FailuresAreMessagesAndStatusOne) {
     auto s = setup();
     EXPECT_EQ(installLevels(s, {"Nothing Like It"}, false), kCommandFailed);
     EXPECT_NE(err.str().find("no level titled 'Nothing Like It'"), std::string::npos);
     s.quakeDir = dir.folder("cd");
     EXPECT_EQ(installLevels(s, {"Plain"}, false), kCommandFailed);
     EXPECT_NE(err.str().find("no Quake in"), std::string::npos) << err.str();
-    std::filesystem::current_path(dir.path());
+    s.medium = core::testing::mediumOf(dir.path() / "quake", GetParam()); // no levels.csv
     EXPECT_EQ(listLevels(s), kCommandFailed);
     EXPECT_NE(err.str().find("levels.csv"), std::string::npos);
 }
 
 // --play watches the engine's first seconds: one that ends with an error at once fails the
 // command with the engine's last line; one that gets going, or ends well, does not.
-TEST_F(LevelCommands, PlayTellsAnEngineThatFailsAtOnce) {
+TEST_P(LevelCommands, PlayTellsAnEngineThatFailsAtOnce) {
     struct Case {
         const char* engine;
         int status;
@@ -120,6 +118,11 @@ TEST_F(LevelCommands, PlayTellsAnEngineThatFailsAtOnce) {
     EXPECT_EQ(::kill(stillRunning, 0), 0) << "the engine ended with the command";
     ::kill(stillRunning, SIGTERM);
 }
+
+INSTANTIATE_TEST_SUITE_P(Media, LevelCommands,
+                         ::testing::Values(core::testing::MediumKind::folder,
+                                           core::testing::MediumKind::memory),
+                         core::testing::mediumKindName);
 
 } // namespace
 } // namespace launcher::cli
