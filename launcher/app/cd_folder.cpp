@@ -47,7 +47,7 @@ CdLookup openGiven(const fs::path& option) {
     try {
         medium = common::medium::openMedium(absoluteOf(option));
     } catch (const common::medium::MediumError& e) {
-        return {nullptr, e.what()};
+        return {nullptr, "--cd " + std::string(e.what())}; // the error names the image
     }
     if (const std::string why = whyNotCd(*medium); !why.empty())
         return {nullptr, refused + why + " (it is not the Grimvale CD)"};

@@ -47,8 +47,9 @@ TEST(CdOption, AFolderThatIsNotTheCdIsRefusedWithOneLine) {
     const Case cases[] = {
         {root / "no such folder", refused(root / "no such folder", "no such folder")},
         {root / "no catalogue", refused(root / "no catalogue", "no levels.csv in it")},
-        {root / "a file", "grimvale: " + (root / "a file").string() + ": "},
-        {root / "missing.iso", "grimvale: " + (root / "missing.iso").string() + ": no such file or folder\n"},
+        {root / "a file", "grimvale: --cd " + (root / "a file").string() + ": "},
+        {root / "missing.iso",
+         "grimvale: --cd " + (root / "missing.iso").string() + ": no such file or folder\n"},
     };
     for (const Case& c : cases) {
         LauncherCommand command;
