@@ -47,7 +47,8 @@ TEST(MediumPath, LinksAreFollowedToWhereTheyLead) {
     EXPECT_EQ(install::resolveOnMedium("levels\\Gone", *medium), "levels/Gone");
     EXPECT_THROW(install::resolveOnMedium("levels\\away", *medium), install::MediumPathError);
     EXPECT_THROW(install::resolveOnMedium("levels\\..\\..\\outside", *medium), install::MediumPathError);
-    EXPECT_THROW(install::resolveOnMedium((dir.path() / "outside").string(), *medium), install::MediumPathError);
+    EXPECT_THROW(install::resolveOnMedium((dir.path() / "outside").string(), *medium),
+                 install::MediumPathError);
 }
 
 // A medium with no path on disk has no links: names resolve in it, and those written to

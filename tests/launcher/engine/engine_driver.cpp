@@ -4,9 +4,9 @@
 //   engine_driver uninstall CD TITLE
 //   engine_driver play TITLE   (watches the engine's first seconds as the run screen does)
 // The environment says where Quake and the settings are, read as the launcher reads it.
+#include "common/medium/medium.h"
 #include "common/process.h"
 #include "launcher/app/places.h"
-#include "common/medium/medium.h"
 #include "launcher/core/catalogue/catalogue.h"
 #include "launcher/core/install/installer.h"
 #include "launcher/core/quake/engine_watch.h"
