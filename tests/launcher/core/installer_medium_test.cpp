@@ -102,6 +102,17 @@ TEST_P(InstallFromMedium, FreeSpaceIsTestedAgainstTheEntriesSizes) {
     EXPECT_TRUE(install(GetParam(), ui, "Small"));
 }
 
+// Stopped in the middle of the large file, the copy is taken back whole, as from a folder.
+TEST_P(InstallFromMedium, AStoppedInstallIsTakenBackWhole) {
+    StoppingFeedback stopping;
+    stopping.when = [&] { return fs::exists(game("maps/sub/b.bsp")); };
+    EXPECT_FALSE(install(GetParam(), stopping, "Keep"));
+    EXPECT_EQ(stopping.status(), "Stopped");
+    EXPECT_TRUE(filesBelow(game("maps")).empty());
+    EXPECT_TRUE(records("Keep", "File").empty());
+    EXPECT_EQ(value("Keep", "LevelFileName"), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Media, InstallFromMedium, ::testing::Values(MediumKind::folder, MediumKind::memory),
                          mediumKindName);
 
