@@ -7,6 +7,7 @@
 //   install CD QUAKE SETTINGS         installs the level "Big" into the Quake folder
 //   locate HOME SETTINGS RUNS         finds Quake in HOME by the known places and by the walk,
 //                                     RUNS times each, and prints the median times
+#include "common/medium/medium.h"
 #include "launcher/core/catalogue/catalogue.h"
 #include "launcher/core/install/installer.h"
 #include "launcher/core/quake/locator.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     } else if (command == "install" && args.size() == 4) {
         CountingFeedback ui;
         catalogue::NullCatalogueView view;
-        catalogue::Catalogue catalogue(args[1]);
+        catalogue::Catalogue catalogue(common::medium::openMedium(args[1]));
         catalogue.loadLevels("levels", args[3], view);
         std::string quakeDir = fs::path(args[2]).string() + "/";
         install::InstallSetup setup{catalogue, view, ui, quakeDir, {args[3], {}, ""}};

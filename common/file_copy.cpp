@@ -60,4 +60,24 @@ FileOutcome copyRegularFile(const std::filesystem::path& source, const std::file
     return {};
 }
 
+FileOutcome copyFromReader(const std::function<std::size_t(std::span<char>)>& read,
+                           const std::filesystem::path& destination, std::span<char> buffer,
+                           const std::function<bool(std::size_t)>& copied) {
+    UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (out.get() < 0)
+        return FileOutcome::failure(FileStep::createDestination, errno);
+    for (;;) {
+        const std::size_t got = read(buffer);
+        if (int error = writeAll(out.get(), std::string_view(buffer.data(), got)))
+            return FileOutcome::failure(FileStep::write, error);
+        if (!copied(got))
+            return FileOutcome::failure(FileStep::stopped, 0);
+        if (got == 0)
+            break;
+    }
+    if (::close(out.release()) != 0)
+        return FileOutcome::failure(FileStep::write, errno);
+    return {};
+}
+
 } // namespace common

@@ -29,4 +29,13 @@ FileOutcome copyRegularFile(const std::filesystem::path& source, const std::file
                             const std::function<bool(std::size_t)>& copied,
                             CopyWay way = CopyWay::kernelWhereAllowed);
 
+// Writes what `read` gives (it fills the span it is handed and returns how many bytes, 0 at
+// the end) to `destination`, created or emptied with mode 0644, each piece through `buffer`;
+// `copied` is told as by copyRegularFile. For a source that is no file on disk, such as a
+// disc image. Steps: createDestination, write (also a failing close), stopped. What `read`
+// throws passes through, the destination keeping what was written.
+FileOutcome copyFromReader(const std::function<std::size_t(std::span<char>)>& read,
+                           const std::filesystem::path& destination, std::span<char> buffer,
+                           const std::function<bool(std::size_t)>& copied);
+
 } // namespace common

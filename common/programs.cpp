@@ -7,7 +7,7 @@ namespace common::programs {
 namespace {
 
 constexpr std::array<OptionSpec, 9> kLauncherOptions = {{
-    {"cd", 0, "DIR", "the CD's folder (refused when it is not the CD; else searched for)"},
+    {"cd", 0, "PATH", "the CD's folder or disc image (refused when not the CD; else searched for)"},
     {"quake", 0, "DIR", "the Quake folder to use, remembered like a found one"},
     {"list", 'l', {}, "list the levels: title, installed or available, map name"},
     {"install", 'i', {}, "install the levels whose titles follow"},

@@ -1,29 +1,35 @@
 #pragma once
 
+#include "common/medium/medium.h"
 #include "launcher/core/places.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace launcher::app {
 
-// Where the CD is: the folder given with --cd alone when there is one (never replaced by
-// another), else the current folder, the folder used last (in the settings store), then
-// the media roots and the disc images in them and in the download folder (common::findCd).
+// Where the CD is: a folder or a disc image. The one given with --cd alone when there is
+// one (never replaced by another), else the current folder, the one used last (in the
+// settings store), then the media roots and the disc images in them and in the download
+// folder. The CD is opened here, once, and every screen
+// and command reads it through this medium.
 struct CdLookup {
-    std::filesystem::path folder; // empty when none holds the CD's data
-    std::string refusal;          // why the folder given is not the CD, as one line
+    std::shared_ptr<const common::medium::Medium> medium; // null when none holds the CD
+    std::string refusal;                                  // why the place given is not the CD, as one line
 };
-CdLookup findCdFolder(const std::filesystem::path& option, const core::Places& places);
+CdLookup findCd(const std::filesystem::path& option, const core::Places& places);
 
 // Whether the environment names a display (X, Wayland, or a Qt platform) where the chooser can ask.
 bool displayNamed();
 
-// Whether a folder the user chose is the CD.
-bool holdsCd(const std::filesystem::path& folder);
+// Why an opened medium is not the CD ("no levels.csv in it"); empty when it is.
+std::string whyNotCd(const common::medium::Medium& medium);
 
-// Makes `folder` current, since every data name is relative to it, and remembers it for
-// the next start. Throws std::filesystem::filesystem_error when it cannot be entered.
-void enterCdFolder(const std::filesystem::path& folder, const std::filesystem::path& settingsFile);
+// The CD in a folder or image the user chose; null when it is none or cannot be opened.
+std::shared_ptr<const common::medium::Medium> openChosenCd(const std::filesystem::path& place);
+
+// Remembers where the CD is (its folder or image, made absolute) for the next start.
+void rememberCd(const common::medium::Medium& medium, const std::filesystem::path& settingsFile);
 
 } // namespace launcher::app

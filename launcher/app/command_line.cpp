@@ -29,7 +29,7 @@ LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
     for (const auto& option : arguments.options) {
         if (option.name == "cd")
             command.cdFolder = option.value;
-        else if (option.name == "quake") // from the folder the user was in, before the CD's is entered
+        else if (option.name == "quake") // made absolute, as the run screen changes the current folder
             command.quakeFolder = option.value.empty() ? "" : fs::absolute(option.value).string();
         else if (option.name == "engine")
             command.engine = option.value;
@@ -65,23 +65,19 @@ bool rememberQuake(const LauncherCommand& command, const core::Places& places) {
 }
 
 int runLevelCommand(const LauncherCommand& command, const core::Places& places) {
-    const CdLookup found = findCdFolder(command.cdFolder, places);
+    const CdLookup found = findCd(command.cdFolder, places);
     if (!found.refusal.empty()) {
         std::cerr << "grimvale: " << found.refusal << "\n";
         return cli::kCommandFailed;
     }
-    const fs::path& cd = found.folder;
-    if (cd.empty()) {
-        std::cerr << "grimvale: the Grimvale CD was not found; give its folder with --cd DIR\n";
+    if (!found.medium) {
+        std::cerr
+            << "grimvale: the Grimvale CD was not found; give its folder or a disc image of it with --cd\n";
         return cli::kCommandFailed;
     }
-    try {
-        enterCdFolder(cd, places.settingsFile);
-    } catch (const std::exception& e) {
-        std::cerr << "grimvale: " << e.what() << "\n";
-        return cli::kCommandFailed;
-    }
-    cli::LevelCommandSetup setup{places, command.quakeFolder, std::cout, std::cerr, ::isatty(2) == 1};
+    rememberCd(*found.medium, places.settingsFile);
+    cli::LevelCommandSetup setup{places,    found.medium, command.quakeFolder,
+                                 std::cout, std::cerr,    ::isatty(2) == 1};
     switch (command.action) {
     case Action::List:
         return cli::listLevels(setup);

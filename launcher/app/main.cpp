@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         return 2;
     if (command.action != LauncherCommand::Action::Window)
         return launcher::app::runLevelCommand(command, places);
-    const launcher::app::CdLookup cd = launcher::app::findCdFolder(command.cdFolder, places);
+    const launcher::app::CdLookup cd = launcher::app::findCd(command.cdFolder, places);
     if (!cd.refusal.empty()) {
         std::cerr << "grimvale: " << cd.refusal << "\n";
         if (!launcher::app::displayNamed())
@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     }
     auto fonts = launcher::platform::startFontWarmup();
     launcher::app::Application app(argc, argv);
-    if (!launcher::app::enterCdOrAsk(cd, places.settingsFile))
+    auto medium = launcher::app::openCdOrAsk(cd, places.settingsFile);
+    if (!medium)
         return cd.refusal.empty() ? 0 : 1; // quitting after a refused --cd is a failure
-    return launcher::app::runLauncher(app, places);
+    return launcher::app::runLauncher(app, places, std::move(medium));
 }

@@ -4,7 +4,8 @@
 
 namespace launcher::app {
 
-PicturePrefetch::PicturePrefetch(std::vector<Request> requests) {
+PicturePrefetch::PicturePrefetch(const common::medium::Medium& medium, std::vector<Request> requests)
+    : medium_(medium) {
     for (auto& request : requests)
         if (std::none_of(entries_.begin(), entries_.end(),
                          [&](const Entry& e) { return e.request.dataName == request.dataName; }))
@@ -25,8 +26,8 @@ bool PicturePrefetch::decodeIfPending(Entry& entry, std::unique_lock<std::mutex>
         return false;
     entry.state = State::Decoding;
     lock.unlock();
-    QImage image = entry.request.expand ? screens::decodeCdPicture(entry.request.dataName)
-                                        : screens::readCdPicture(entry.request.dataName);
+    QImage image = entry.request.expand ? screens::decodeCdPicture(medium_, entry.request.dataName)
+                                        : screens::readCdPicture(medium_, entry.request.dataName);
     lock.lock();
     entry.image = std::move(image);
     entry.state = State::Decoded;

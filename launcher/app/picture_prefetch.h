@@ -24,7 +24,8 @@ class PicturePrefetch : public screens::PictureSource {
         // Drawn soon: expanded to the display's format on the second core as well.
         bool expand = false;
     };
-    explicit PicturePrefetch(std::vector<Request> requests);
+    // `medium` outlives the prefetch.
+    PicturePrefetch(const common::medium::Medium& medium, std::vector<Request> requests);
     ~PicturePrefetch() override;
     PicturePrefetch(const PicturePrefetch&) = delete;
     PicturePrefetch& operator=(const PicturePrefetch&) = delete;
@@ -49,6 +50,7 @@ class PicturePrefetch : public screens::PictureSource {
     // Decodes the entry if nobody has started it; true when this call did.
     bool decodeIfPending(Entry& entry, std::unique_lock<std::mutex>& lock);
 
+    const common::medium::Medium& medium_;
     std::vector<Entry> entries_;
     std::vector<std::string> unlisted_;
     std::mutex mutex_;

@@ -68,7 +68,8 @@ void reportFirstPaintAndQuit() {
 class PrefetchScope {
   public:
     PrefetchScope(LauncherContext& context, std::vector<PicturePrefetch::Request> requests)
-        : context_(context), prefetch_(std::make_unique<PicturePrefetch>(std::move(requests))) {
+        : context_(context),
+          prefetch_(std::make_unique<PicturePrefetch>(*context.medium, std::move(requests))) {
         context_.setPictureSource(prefetch_.get());
     }
     ~PrefetchScope() { end(); }
@@ -141,22 +142,24 @@ std::vector<PicturePrefetch::Request> startupPictures() {
     return requests;
 }
 
-bool enterCdOrAsk(const CdLookup& found, const std::filesystem::path& settingsFile) {
-    std::filesystem::path cd = found.folder;
-    if (cd.empty()) {
-        CdChooser chooser(holdsCd);
+std::shared_ptr<const common::medium::Medium> openCdOrAsk(const CdLookup& found,
+                                                          const std::filesystem::path& settingsFile) {
+    std::shared_ptr<const common::medium::Medium> medium = found.medium;
+    if (!medium) {
+        CdChooser chooser(openChosenCd);
         if (!found.refusal.empty())
             chooser.showRefusal(found.refusal);
         if (chooser.exec() != QDialog::Accepted)
-            return false;
-        cd = chooser.folder();
+            return nullptr;
+        medium = chooser.medium();
     }
-    enterCdFolder(cd, settingsFile); // the folder was just seen holding the CD
-    return true;
+    rememberCd(*medium, settingsFile); // it was just seen holding the CD
+    return medium;
 }
 
-int runLauncher(Application& app, const core::Places& places) {
-    LauncherContext context(places);
+int runLauncher(Application& app, const core::Places& places,
+                std::shared_ptr<const common::medium::Medium> medium) {
+    LauncherContext context(places, std::move(medium));
     // The pictures decode on the second core while this one builds the screens.
     PrefetchScope prefetch(context, startupPictures());
     platform::SingleInstance guard;

@@ -5,6 +5,7 @@
 #include "launcher/core/places.h"
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace launcher::app {
@@ -14,11 +15,13 @@ class Application;
 // Every picture the start-up loads, in the order the screens ask for them.
 std::vector<PicturePrefetch::Request> startupPictures();
 
-// Makes the CD found current; when none was, or the folder given with --cd was refused,
-// the chooser asks for it. False when the user quits there.
-bool enterCdOrAsk(const CdLookup& found, const std::filesystem::path& settingsFile);
+// The CD found, or when none was, or the place given with --cd was refused, the one the
+// chooser is given; remembered for the next start. Null when the user quits there.
+std::shared_ptr<const common::medium::Medium> openCdOrAsk(const CdLookup& found,
+                                                          const std::filesystem::path& settingsFile);
 
 // The start-up sequence, the message loop and the end; returns the exit code.
-int runLauncher(Application& app, const core::Places& places);
+int runLauncher(Application& app, const core::Places& places,
+                std::shared_ptr<const common::medium::Medium> medium);
 
 } // namespace launcher::app

@@ -12,8 +12,6 @@
 #include <exception>
 #include <stdexcept>
 
-namespace fs = std::filesystem;
-
 namespace launcher::cli {
 
 using namespace launcher::core;
@@ -40,10 +38,11 @@ struct LoadedCatalogue {
 
 // Throws what the catalogue throws; a CD without levels.csv is a failure.
 void load(LoadedCatalogue& loaded, const LevelCommandSetup& setup) {
-    loaded.catalogue.setCdDir(catalogue::currentCdDir());
+    loaded.catalogue = catalogue::Catalogue(setup.medium);
+    loaded.catalogue.setCdDir(catalogue::cdFolderText(*setup.medium));
     loaded.catalogue.loadLevels("levels", setup.places.settingsFile, loaded.view);
     if (!loaded.catalogue.loaded())
-        throw std::runtime_error("no level catalogue (levels.csv) in " + fs::current_path().string());
+        throw std::runtime_error("no level catalogue (levels.csv) in " + setup.medium->origin().string());
     for (const catalogue::LevelRow& level : loaded.catalogue.levels())
         loaded.titles.push_back(level.title());
 }
@@ -107,7 +106,7 @@ int changeLevels(LevelCommandSetup& setup, const std::vector<std::string>& typed
         TerminalFeedback ui(setup.err, setup.progressOnTerminal);
         std::string quakeDir = findQuake(setup, ui);
         install::InstallSetup install{loaded.catalogue, loaded.view, ui, quakeDir, quakeSearch(setup)};
-        install.medium = setup.medium;
+        install.medium = setup.medium.get();
         int status = kCommandDone;
         for (const std::string& title : titles) {
             try {

@@ -4,6 +4,7 @@
 #include "launcher/core/places.h"
 #include "launcher/core/quake/level_start.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,15 +15,15 @@ namespace launcher::cli {
 inline constexpr int kCommandDone = 0;
 inline constexpr int kCommandFailed = 1;
 
-// What the level commands work with; the CD folder is the current one.
+// What the level commands work with.
 struct LevelCommandSetup {
     core::Places places;
-    std::string quakeDir; // given on the command line ("" to search)
+    std::shared_ptr<const common::medium::Medium> medium; // the CD
+    std::string quakeDir;                                 // given on the command line ("" to search)
     std::ostream& out;
     std::ostream& err;
     bool progressOnTerminal = false; // one updating line on `err`
     core::quake::ProgramStart start = common::startWatched;
-    const common::medium::Medium* medium = nullptr; // the CD, for its music; none without
 };
 
 // One line a level: title, "installed" or "available", map name (tab-separated); then,

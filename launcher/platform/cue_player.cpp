@@ -1,6 +1,6 @@
 #include "launcher/platform/cue_player.h"
 
-#include "common/cdpath.h"
+#include <cstdint>
 
 #include "launcher/platform/sdl_audio.h"
 
@@ -132,15 +132,17 @@ PlayerMode CuePlayer::mode() const {
     });
 }
 
-void CuePlayer::open() {
+void CuePlayer::open(std::string_view wavBytes) {
     device_->openDevice();
-    const std::string path = common::resolveCdPath(fileName_).string();
     SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 size = 0;
     if (!sdlAudio())
         throw std::runtime_error(std::string("Cannot open ") + fileName_ + ": SDL2 cannot be loaded");
-    if (!sdl().LoadWAV_RW(sdl().RWFromFile(path.c_str(), "rb"), 1, &wavFormat, &data, &size))
+    if (wavBytes.size() > size_t(INT32_MAX))
+        throw std::runtime_error(std::string("Cannot open ") + fileName_ + ": too large");
+    SDL_RWops* bytes = sdl().RWFromConstMem(wavBytes.data(), int(wavBytes.size()));
+    if (!sdl().LoadWAV_RW(bytes, 1, &wavFormat, &data, &size))
         throw std::runtime_error(std::string("Cannot open ") + fileName_ + ": " + sdl().GetError());
     std::vector<Uint8> sound;
     try {

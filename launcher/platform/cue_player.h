@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace launcher::platform {
 
@@ -31,8 +32,9 @@ class CuePlayer {
     void setFileName(std::string name) { fileName_ = std::move(name); }
     bool isOpen() const;
 
-    // Opens the file named by fileName() (resolved as a CD path); throws on failure.
-    void open();
+    // Opens the wave file fileName() names from its bytes (the caller read them); throws on
+    // failure, naming fileName().
+    void open(std::string_view wavBytes);
     void close();
     void stop();
     // Throws "No MCI device open" when no file is open.

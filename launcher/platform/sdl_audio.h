@@ -13,7 +13,7 @@ namespace launcher::platform {
     X(AudioInit)                                                                                             \
     X(AudioQuit)                                                                                             \
     X(GetError)                                                                                              \
-    X(RWFromFile)                                                                                            \
+    X(RWFromConstMem)                                                                                        \
     X(LoadWAV_RW)                                                                                            \
     X(FreeWAV)                                                                                               \
     X(NewAudioStream)                                                                                        \

@@ -128,7 +128,7 @@ void AboutScreen::onShow() {
 
 void AboutScreen::nextTip() {
     const double r = core::documents::randomFraction();
-    tip_->setText(common::fromCp1252(core::documents::chooseTip(r)));
+    tip_->setText(common::fromCp1252(core::documents::chooseTip(r, *context().medium)));
 }
 
 bool AboutScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "launcher/screens/briefing_screen.h"
 
-#include "common/cdpath.h"
+#include "launcher/screens/launcher_context.h"
+
 #include "common/cp1252.h"
 #include "launcher/core/documents/briefing.h"
 #include "launcher/core/documents/document.h"
@@ -68,8 +69,7 @@ void BriefingScreen::onShow() {
     lines_.clear();
     shownFrame_ = QImage();
     box_->update();
-    const std::string text =
-        core::documents::readDataFile(common::resolveCdPath(kBriefingFile), kBriefingFile);
+    const std::string text = core::documents::readDataFile(*context().medium, kBriefingFile);
     lines_ = briefing::scrollLines(text);
     scrollOffset_ = 0;
     step();

@@ -1,11 +1,16 @@
 #include "launcher/screens/cues.h"
 
-#include "common/cdpath.h"
+#include "launcher/core/cd_file.h"
 
-#include <filesystem>
 #include <utility>
 
 namespace launcher::screens {
+namespace {
+
+// The cues are short sounds; a file far larger is no cue of the CD.
+constexpr std::uintmax_t kCueLimit = 16 * 1024 * 1024;
+
+} // namespace
 
 void Cues::hold() {
     holding_ = true;
@@ -33,12 +38,16 @@ void Cues::playOrThrow(std::string_view name) {
     if (player_.mode() == platform::PlayerMode::Playing)
         player_.stop();
     const std::string path = "sounds\\" + std::string(name);
-    std::error_code ec;
-    if (path != player_.fileName() && std::filesystem::is_regular_file(common::resolveCdPath(path), ec)) {
+    if (path == player_.fileName()) {
+        player_.play();
+        return;
+    }
+    // A cue the CD lacks plays the one open, as the player was left.
+    if (const core::CdFile wave = core::readCdFile(medium_, path, kCueLimit); wave) {
         if (player_.isOpen())
             player_.close();
         player_.setFileName(path);
-        player_.open();
+        player_.open(wave.bytes);
     }
     player_.play();
 }

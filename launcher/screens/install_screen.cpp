@@ -188,7 +188,7 @@ void InstallScreen::showEvent(QShowEvent* event) {
 void InstallScreen::onShow() {
     helpButton_->showNormalFace();
     backButton_->showNormalFace();
-    context().levels.setCdDir(core::catalogue::currentCdDir());
+    context().levels.setCdDir(core::catalogue::cdFolderText(*context().medium));
     // Another launcher (a level command) may have changed the store since the lists were
     // filled, also while this screen was open. Lists that already show the store are left
     // as they are, the entry the user was on included.
@@ -217,7 +217,8 @@ core::install::InstallSetup InstallScreen::setup() {
                                        *feedback_,
                                        context().quakeDir,
                                        {places.settingsFile, places.quakeRoots, "", places.user},
-                                       freeSpace};
+                                       freeSpace,
+                                       context().medium.get()};
 }
 
 bool InstallScreen::obtainQuakeDir() {

@@ -14,7 +14,7 @@ void LauncherContext::openDocument(const std::string& dataName) const {
 Picture LauncherContext::loadPicture(std::string_view dataName) const {
     std::optional<Picture> picture = pictures_ ? pictures_->take(dataName) : std::nullopt;
     if (!picture)
-        picture = Picture(readCdPicture(dataName));
+        picture = Picture(readCdPicture(*medium, dataName));
     if (picture->isNull())
         throw std::runtime_error("Cannot open file " + std::string(dataName));
     return *picture;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/medium/medium.h"
 #include "launcher/core/catalogue/catalogue.h"
 #include "launcher/core/places.h"
 #include "launcher/screens/cues.h"
 #include "launcher/screens/picture.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,10 +22,14 @@ class PictureSource;
 // builds one to build a screen alone.
 class LauncherContext {
   public:
-    explicit LauncherContext(core::Places places) : places(std::move(places)) {}
+    LauncherContext(core::Places places, std::shared_ptr<const common::medium::Medium> medium)
+        : places(std::move(places)), medium(std::move(medium)), cues(*this->medium), levels(this->medium) {}
 
     // Where the settings are and Quake, its engines and the CD are looked for in this run.
     core::Places places;
+
+    // The CD, opened once at the start: every read of it goes through this medium.
+    const std::shared_ptr<const common::medium::Medium> medium;
 
     // The sound cues every screen plays.
     Cues cues;

@@ -1,10 +1,18 @@
 #include "launcher/screens/picture.h"
 
-#include "common/cdpath.h"
+#include "launcher/core/cd_file.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 namespace launcher::screens {
+namespace {
+
+// The largest picture a screen shows is 640 by 480 in 24 bits; a file far over that is no
+// picture of the CD.
+constexpr std::uintmax_t kPictureLimit = 64 * 1024 * 1024;
+
+} // namespace
 
 Picture::Picture(QImage image) {
     if (!image.isNull())
@@ -28,14 +36,19 @@ const QPixmap& Picture::pixmap() const {
     return shared_->pixmap;
 }
 
-QImage readCdPicture(std::string_view dataName) {
+QImage readCdPicture(const common::medium::Medium& medium, std::string_view dataName) {
+    const core::CdFile file = core::readCdFile(medium, dataName, kPictureLimit);
+    if (!file)
+        return {};
+    QByteArray bytes = QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size()));
+    QBuffer buffer(&bytes);
     // The format hint spares the scan of the image plugins; the content still decides.
-    QImageReader reader(QString::fromStdString(common::resolveCdPath(dataName).string()), "bmp");
+    QImageReader reader(&buffer, "bmp");
     return reader.read();
 }
 
-QImage decodeCdPicture(std::string_view dataName) {
-    QImage image = readCdPicture(dataName);
+QImage decodeCdPicture(const common::medium::Medium& medium, std::string_view dataName) {
+    QImage image = readCdPicture(medium, dataName);
     if (image.isNull())
         return image;
     // The form the screen's pixmaps take, so the GUI thread only wraps it.

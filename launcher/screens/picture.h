@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/medium/medium.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -33,9 +35,9 @@ class Picture {
 };
 
 // A picture of the CD as its file holds it (8-bit pictures stay indexed); a null image
-// when it cannot be read. Any thread.
-QImage readCdPicture(std::string_view dataName);
+// when it is missing or cannot be read. Any thread.
+QImage readCdPicture(const common::medium::Medium& medium, std::string_view dataName);
 // The same in the format the screens draw it.
-QImage decodeCdPicture(std::string_view dataName);
+QImage decodeCdPicture(const common::medium::Medium& medium, std::string_view dataName);
 
 } // namespace launcher::screens

@@ -1,5 +1,7 @@
 #include "launcher/screens/splash_screen.h"
 
+#include "launcher/screens/launcher_context.h"
+
 #include "common/cp1252.h"
 #include "launcher/core/documents/tips.h"
 #include "launcher/screens/error_report.h"
@@ -41,7 +43,7 @@ void SplashScreen::onShow() {
     }
     core::documents::randomizeFromClock();
     double r = core::documents::randomFraction();
-    tip_->setText(common::fromCp1252(core::documents::chooseTip(r)));
+    tip_->setText(common::fromCp1252(core::documents::chooseTip(r, *context().medium)));
 }
 
 void SplashScreen::hideEvent(QHideEvent* event) {

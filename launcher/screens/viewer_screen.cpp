@@ -1,6 +1,5 @@
 #include "launcher/screens/viewer_screen.h"
 
-#include "common/cdpath.h"
 #include "launcher/core/documents/document.h"
 #include "launcher/core/documents/find.h"
 #include "launcher/screens/error_report.h"
@@ -104,13 +103,14 @@ void ViewerScreen::showHelp() {
 
 // A missing document empties the box without a word; one that cannot be read is an error.
 void ViewerScreen::loadInto(std::string_view dataName) {
-    std::error_code ec;
-    const std::filesystem::path file = common::resolveCdPath(dataName);
-    if (dataName.empty() || !std::filesystem::is_regular_file(file, ec)) {
+    const common::medium::Medium& medium = *context().medium;
+    const std::optional<std::string> file = dataName.empty() ? std::nullopt : medium.resolve(dataName);
+    const std::optional<common::medium::Entry> entry = file ? medium.entry(*file) : std::nullopt;
+    if (!entry || entry->kind != common::medium::EntryKind::file) {
         text_->clear();
         return;
     }
-    const std::string bytes = core::documents::readDataFile(file, dataName);
+    const std::string bytes = core::documents::readDataFile(medium, dataName);
     core::documents::loadDocument(bytes, *text_->document());
     text_->moveCursor(QTextCursor::Start);
 }

@@ -1,8 +1,7 @@
 #include "launcher/core/catalogue/catalogue.h"
 
-#include "common/cdpath.h"
-#include "common/files.h"
 #include "common/text.h"
+#include "launcher/core/cd_file.h"
 #include "launcher/core/install/medium_path.h"
 #include "launcher/core/settings/settings.h"
 #include "launcher/core/text.h"
@@ -12,15 +11,17 @@ namespace fs = std::filesystem;
 namespace launcher::core::catalogue {
 
 void Catalogue::loadLevels(const std::string& name, const fs::path& settingsFile, CatalogueView& view) {
-    fs::path file = common::resolveCdPath(name + ".csv", cdRoot_);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec) || name == catalogueName_)
+    if (!medium_ || name == catalogueName_)
+        return;
+    const std::optional<std::string> file = medium_->resolve(name + ".csv");
+    const std::optional<common::medium::Entry> entry = file ? medium_->entry(*file) : std::nullopt;
+    if (!entry || entry->kind != common::medium::EntryKind::file)
         return;
     settings::SettingsStore store = settings::SettingsStore::open(settingsFile);
     catalogueName_ = name;
     view.clearList(ListSide::Available);
     CsvTable table;
-    table.open(file);
+    table.open(*medium_, *file);
     levels_ = levelRows(table);
     loaded_ = true;
     sortIntoLists(store, view);
@@ -101,24 +102,21 @@ void Catalogue::freeLevels() {
 
 std::vector<std::string> Catalogue::readText(const std::string& baseName) const {
     std::string dataName = catalogueName_ + "\\desc\\" + baseName + ".txt";
-    fs::path file;
     try {
-        file = install::resolveOnMedium(dataName, cdRoot_);
+        install::resolveOnMedium(dataName, *medium_);
     } catch (const install::MediumPathError&) {
         throw CatalogueError("Cannot open file " + dataName + " (it is not on the CD)");
     }
-    common::FileBytes text = common::readWholeFile(file, kTextLimit);
+    const CdFile text = readCdFile(*medium_, dataName, kTextLimit);
     if (text.failure == common::ReadFailure::missing)
         throw CatalogueError("Cannot open file " + dataName);
     if (!text)
-        throw CatalogueError("Cannot read file " + dataName + " (" + common::describe(text, kTextLimit) +
-                             ")");
+        throw CatalogueError("Cannot read file " + dataName + " (" + text.why + ")");
     return common::splitLines(text.bytes);
 }
 
-std::string currentCdDir() {
-    std::error_code ec;
-    std::string dir = fs::current_path(ec).string();
+std::string cdFolderText(const common::medium::Medium& medium) {
+    std::string dir = medium.origin().string();
     if (!dir.empty() && dir.back() == '/')
         dir.pop_back();
     return dir;

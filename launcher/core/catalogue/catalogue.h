@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/medium/medium.h"
 #include "launcher/core/catalogue/csv_table.h"
 #include "launcher/core/catalogue/level_row.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -54,11 +56,12 @@ class NullCatalogueView : public CatalogueView {
     void repaint() override {}
 };
 
-// The level catalogue ("levels.csv" and the "levels" folder of the CD). Data names are
-// resolved below `cdRoot` (the current folder when empty) without regard to case.
+// The level catalogue ("levels.csv" and the "levels" folder of the CD), read from the
+// medium; without one nothing loads.
 class Catalogue {
   public:
-    explicit Catalogue(std::filesystem::path cdRoot = {}) : cdRoot_(std::move(cdRoot)) {}
+    explicit Catalogue(std::shared_ptr<const common::medium::Medium> medium = nullptr)
+        : medium_(std::move(medium)) {}
 
     // Loads `name`.csv once and sorts every title into the available or installed list by
     // its "LevelFileName" in the settings store, then shows the first level. A missing
@@ -89,9 +92,10 @@ class Catalogue {
     }
     // The same, but a title the catalogue lacks reads every field empty.
     const LevelRow& level(const std::string& title) const;
-    const std::filesystem::path& cdRoot() const { return cdRoot_; }
+    // The medium the catalogue reads; null when it was given none.
+    const common::medium::Medium* medium() const { return medium_.get(); }
 
-    // The current folder as the install screen takes it at every showing.
+    // The CD's folder as the details panel names it (cdFolderText()).
     void setCdDir(std::string dir) { cdDir_ = std::move(dir); }
 
     // A few lines of author or description fill their panel: a larger file is refused.
@@ -102,14 +106,15 @@ class Catalogue {
     void sortIntoLists(const settings::SettingsStore& store, CatalogueView& view);
     std::vector<std::string> readText(const std::string& baseName) const;
 
-    std::filesystem::path cdRoot_;
+    std::shared_ptr<const common::medium::Medium> medium_;
     std::vector<LevelRow> levels_;
     std::string catalogueName_;
     bool loaded_ = false;
     std::string cdDir_;
 };
 
-// The current folder with one trailing "/" removed (the root "/" gives the empty text).
-std::string currentCdDir();
+// What the user named as the CD (a folder or an image) with one trailing "/" removed (the
+// root "/" gives the empty text).
+std::string cdFolderText(const common::medium::Medium& medium);
 
 } // namespace launcher::core::catalogue

@@ -99,6 +99,21 @@ void CsvTable::open(const std::filesystem::path& file) {
     assign(parseCsv(content.bytes), file.string());
 }
 
+void CsvTable::open(const common::medium::Medium& medium, const std::string& path) {
+    const std::optional<common::medium::Entry> entry = medium.entry(path);
+    if (entry && entry->size > kFileLimit)
+        throw CsvError("Cannot read file " + path + " (" +
+                       common::describe(common::FileBytes{{}, common::ReadFailure::tooLarge, 0}, kFileLimit) +
+                       ")");
+    std::string bytes;
+    try {
+        bytes = common::medium::readWholeFile(medium, path, kFileLimit);
+    } catch (const common::medium::MediumError& e) {
+        throw CsvError("Cannot open file " + path + " (" + e.what() + ")");
+    }
+    assign(parseCsv(bytes), path);
+}
+
 void CsvTable::assign(CsvContent content, std::string name) {
     content_ = std::move(content);
     if (content_.rows.size() > kMaxCsvRows)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/medium/medium.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -39,6 +41,8 @@ class CsvTable {
     // Reads the whole file and replaces the held table. Throws CsvError when the file
     // cannot be read or is over kFileLimit (nothing is held then).
     void open(const std::filesystem::path& file);
+    // The same for a file of a medium, by its medium path.
+    void open(const common::medium::Medium& medium, const std::string& path);
     // 255 rows of 512 bytes are all that is read; the rest of a larger file is never used.
     static constexpr std::uintmax_t kFileLimit = 4 * 1024 * 1024;
     // Holds `content` as if read from a file named `name` (for tests and fuzzing).

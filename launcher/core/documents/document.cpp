@@ -1,7 +1,7 @@
 #include "launcher/core/documents/document.h"
 
 #include "common/cp1252.h"
-#include "common/files.h"
+#include "launcher/core/cd_file.h"
 #include "launcher/core/rtf/rtf_reader.h"
 #include "launcher/core/rtf/rtf_render.h"
 
@@ -27,14 +27,15 @@ DocumentKind loadDocument(std::string_view bytes, QTextDocument& out) {
     return DocumentKind::Plain;
 }
 
-std::string readDataFile(const std::filesystem::path& file, std::string_view dataName, std::uintmax_t limit) {
-    common::FileBytes content = common::readWholeFile(file, limit);
-    if (content.failure == common::ReadFailure::tooLarge)
-        throw std::runtime_error("Cannot read file " + std::string(dataName) + " (" +
-                                 common::describe(content, limit) + ")");
-    if (!content)
+std::string readDataFile(const common::medium::Medium& medium, std::string_view dataName,
+                         std::uintmax_t limit) {
+    CdFile file = readCdFile(medium, dataName, limit);
+    // Over the limit, or a damaged medium: the reason is worth telling.
+    if (file.failure == common::ReadFailure::tooLarge || file.failure == common::ReadFailure::unreadable)
+        throw std::runtime_error("Cannot read file " + std::string(dataName) + " (" + file.why + ")");
+    if (!file)
         throw std::runtime_error("Cannot open file " + std::string(dataName));
-    return std::move(content.bytes);
+    return std::move(file.bytes);
 }
 
 } // namespace launcher::core::documents

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/medium/medium.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,10 @@ DocumentKind loadDocument(std::string_view bytes, QTextDocument& out);
 // Help pages may hold pictures; a text over this size is no document of the CD.
 inline constexpr std::uintmax_t kDocumentLimit = 16 * 1024 * 1024;
 
-// The whole of a file; throws std::runtime_error("Cannot open file " + dataName) when it
-// cannot be read, and "Cannot read file " + dataName + why when it is over `limit`.
-std::string readDataFile(const std::filesystem::path& file, std::string_view dataName,
+// The whole of a file of the medium; throws std::runtime_error("Cannot open file " +
+// dataName) when it is missing or no file, and "Cannot read file " + dataName + why when it
+// is over `limit` or the medium fails to read it.
+std::string readDataFile(const common::medium::Medium& medium, std::string_view dataName,
                          std::uintmax_t limit = kDocumentLimit);
 
 } // namespace launcher::core::documents

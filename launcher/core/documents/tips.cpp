@@ -1,12 +1,10 @@
 #include "launcher/core/documents/tips.h"
 
-#include "common/cdpath.h"
-#include "common/files.h"
+#include "launcher/core/cd_file.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
-
-namespace fs = std::filesystem;
 
 namespace launcher::core::documents {
 namespace {
@@ -79,21 +77,19 @@ std::string chooseTipIn(std::string_view bytes, double r) {
     return tip;
 }
 
-std::string chooseTip(double r, const fs::path& tipsFile) {
-    std::error_code ec;
-    if (!fs::is_directory(tipsFile.parent_path().empty() ? fs::path(".") : tipsFile.parent_path(), ec))
-        throw TipsError("Invalid filename");
-    common::FileBytes bytes = common::readWholeFile(tipsFile, kTipsFileLimit);
-    if (bytes.failure == common::ReadFailure::tooLarge)
-        throw TipsError("Cannot read file " + tipsFile.string() + " (" +
-                        common::describe(bytes, kTipsFileLimit) + ")");
-    if (!bytes)
-        throw TipsError("File not found");
-    return chooseTipIn(bytes.bytes, r);
-}
-
-std::string chooseTip(double r) {
-    return chooseTip(r, common::resolveCdPath("text\\tips.txt"));
+std::string chooseTip(double r, const common::medium::Medium& medium, std::string_view dataName) {
+    const CdFile file = readCdFile(medium, dataName, kTipsFileLimit);
+    if (file.failure == common::ReadFailure::tooLarge)
+        throw TipsError("Cannot read file " + file.path + " (" + file.why + ")");
+    if (!file) {
+        // A file missing from a folder that is there is not found; a missing folder makes
+        // the name itself invalid.
+        const std::string_view folder =
+            dataName.substr(0, std::min(dataName.find_last_of("\\/"), dataName.size()));
+        const bool folderThere = folder.size() == dataName.size() || medium.resolve(folder).has_value();
+        throw TipsError(folderThere ? "File not found" : "Invalid filename");
+    }
+    return chooseTipIn(file.bytes, r);
 }
 
 void randomizeFromClock() {

@@ -100,11 +100,6 @@ void requireLevelTitle(const std::string& title) {
                            ": the settings store keeps the launcher's own settings under that name");
 }
 
-// The CD: the folder the catalogue was loaded from.
-fs::path mediumRoot(const catalogue::Catalogue& catalogue) {
-    return catalogue.cdRoot().empty() ? fs::path(".") : catalogue.cdRoot();
-}
-
 struct Removal {
     std::vector<std::string> unremoved; // each with why it stays
     bool stopped = false;
@@ -245,11 +240,13 @@ bool install(InstallSetup& setup, const std::string& title) {
     if (!directory.empty()) {
         requirePlainMapName(levelName, title);
         requireStaysBelow(directory); // not only below the levels folder: no absolute path either
-        fs::path source = resolveOnMedium(catalogue.catalogueName() + "\\" + directory, catalogue.cdRoot());
-        copy.plan(source.string(), destinationBase + "maps");
-        if (std::vector<std::string> leaving = copy.linksLeaving(mediumRoot(catalogue)); !leaving.empty())
-            throw MediumPathError("Files of " + title +
-                                  " are links that lead off the CD: " + nameSome(leaving));
+        const common::medium::Medium& medium = *catalogue.medium(); // loaded, so there is one
+        const std::string source = resolveOnMedium(catalogue.catalogueName() + "\\" + directory, medium);
+        copy.plan(medium, source, destinationBase + "maps");
+        if (std::optional<fs::path> root = medium.localPath(""))
+            if (std::vector<std::string> leaving = copy.linksLeaving(*root); !leaving.empty())
+                throw MediumPathError("Files of " + title +
+                                      " are links that lead off the CD: " + nameSome(leaving));
     }
     ui.playCue("dsight.wav");
     ui.setStatus("Installing level");

@@ -33,7 +33,7 @@ std::optional<uint64_t> freeBytes(const std::string& folder);
 
 // What the install screen lends the installer. Folder texts end in "/".
 struct InstallSetup {
-    catalogue::Catalogue& catalogue; // loaded by the install screen; the source is below its cdRoot()
+    catalogue::Catalogue& catalogue; // loaded by the install screen; the source is on its medium
     catalogue::CatalogueView& view;  // the details panel, refreshed for the level at work
     Feedback& ui;
     std::string& currentQuakeDir; // the Quake folder found in this run, updated by a search

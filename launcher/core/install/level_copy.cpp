@@ -21,7 +21,7 @@ namespace {
 
 // The names the entries of one folder get in the copy: each in lower case, unless another
 // entry already has that name (then it keeps its own), so no file overwrites another.
-std::vector<std::string> copiedNames(const std::vector<common::FolderEntry>& entries) {
+template <typename FolderEntries> std::vector<std::string> copiedNames(const FolderEntries& entries) {
     std::set<std::string> taken;
     for (const auto& entry : entries)
         if (entry.name == common::asciiLowered(entry.name))
@@ -56,14 +56,26 @@ void LevelCopy::installFiles(const std::string& source, const std::string& desti
 void LevelCopy::plan(const std::string& source, const std::string& destination) {
     steps_.clear();
     plannedBytes_ = 0;
+    medium_ = nullptr;
     walk(source, destination);
+}
+
+void LevelCopy::plan(const common::medium::Medium& medium, const std::string& source,
+                     const std::string& destination) {
+    // A folder is copied as files on disk: the kernel's copy, and its links looked at.
+    if (std::optional<fs::path> local = medium.localPath(source))
+        return plan(local->string(), destination);
+    steps_.clear();
+    plannedBytes_ = 0;
+    medium_ = &medium;
+    walkMedium(source, destination);
 }
 
 std::vector<std::string> LevelCopy::linksLeaving(const fs::path& root) const {
     std::vector<std::string> leaving;
     for (const Step& step : steps_) {
         std::error_code ec;
-        if (step.kind == Step::file && fs::is_symlink(fs::symlink_status(step.source, ec)) &&
+        if (!medium_ && step.kind == Step::file && fs::is_symlink(fs::symlink_status(step.source, ec)) &&
             !liesWithin(step.source, root))
             leaving.push_back(step.source);
     }
@@ -87,7 +99,9 @@ void LevelCopy::copyPlanned() {
             break;
         }
         case Step::file:
-            if (std::string failure = copyFile(step.source, step.destination); !failure.empty())
+            if (std::string failure = medium_ ? copyFromMedium(step.source, step.destination)
+                                              : copyFile(step.source, step.destination);
+                !failure.empty())
                 failures_.push_back({step.destination, std::move(failure)});
             stepper_.step();
             break;
@@ -118,6 +132,30 @@ void LevelCopy::walk(const std::string& source, const std::string& destination) 
         } else {
             if (std::optional<std::uintmax_t> size = common::regularFileSize(from))
                 plannedBytes_ += uint64_t(*size);
+            steps_.push_back({Step::file, std::move(from), std::move(to), {}});
+        }
+    }
+}
+
+// The same walk over a medium; its sizes are the entries' own.
+void LevelCopy::walkMedium(const std::string& source, const std::string& destination) {
+    steps_.push_back({Step::folderStart, source, destination, {}});
+    std::vector<common::medium::Entry> entries;
+    try {
+        entries = medium_->list(source);
+    } catch (const common::medium::MediumError& e) {
+        steps_.back().failure = std::string("cannot read the folder: ") + e.what();
+    }
+    const std::vector<std::string> names = copiedNames(entries);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        std::string from = common::medium::joinMediumPath(source, entry.name),
+                    to = destination + "/" + names[i];
+        if (entry.kind == common::medium::EntryKind::folder) {
+            walkMedium(from, to);
+            steps_.push_back({Step::folderEnd, from, to, {}});
+        } else {
+            plannedBytes_ += entry.size;
             steps_.push_back({Step::file, std::move(from), std::move(to), {}});
         }
     }
@@ -176,25 +214,29 @@ void LevelCopy::recordDestinations() {
         store->release();
 }
 
+// Steps the bar once per 32,000 bytes copied, the last part of a file once at its end
+// (`got` 0); false when the player asked to stop. A large file is left half copied: the
+// install that stopped removes it.
+bool LevelCopy::advance(size_t got, size_t& unstepped) {
+    unstepped += got;
+    for (; unstepped >= kBufferSize; unstepped -= kBufferSize)
+        stepper_.step();
+    if (got == 0 && unstepped > 0)
+        stepper_.step();
+    if (got != 0 && ui_.stopRequested()) {
+        stopped_ = true;
+        return false;
+    }
+    return true;
+}
+
 // Copies one file through the buffer; the empty text on success, else why it failed.
 std::string LevelCopy::copyFile(const std::string& source, const std::string& destination) {
     // The bar steps once per 32,000 bytes, as if every byte went through the buffer. Where
     // the file systems allow, the kernel copies larger pieces without a trip through user
     // space (one call per step cost twice the time of cp); otherwise the buffer is used.
     size_t unstepped = 0;
-    auto copied = [&](size_t got) {
-        unstepped += got;
-        for (; unstepped >= kBufferSize; unstepped -= kBufferSize)
-            stepper_.step();
-        if (got == 0 && unstepped > 0)
-            stepper_.step();
-        // A large file is left half copied: the install that stopped removes it.
-        if (got != 0 && ui_.stopRequested()) {
-            stopped_ = true;
-            return false;
-        }
-        return true;
-    };
+    auto copied = [&](size_t got) { return advance(got, unstepped); };
     const common::FileOutcome outcome = common::copyRegularFile(
         source, destination, std::span<char>(buffer_.get(), kBufferSize), kDirectPiece, copied);
     const int error = outcome.error.value();
@@ -214,6 +256,35 @@ std::string LevelCopy::copyFile(const std::string& source, const std::string& de
         return reason("cannot read the source", error);
     default: // the write, or the close that ends it
         return reason("cannot write", error);
+    }
+}
+
+// Copies one file of the medium through the buffer, stepping as copyFile() does.
+std::string LevelCopy::copyFromMedium(const std::string& source, const std::string& destination) {
+    std::unique_ptr<common::medium::FileReader> reader;
+    try {
+        reader = medium_->open(source);
+    } catch (const common::medium::MediumError& e) {
+        return std::string("cannot open the source: ") + e.what();
+    }
+    size_t unstepped = 0;
+    auto copied = [&](size_t got) { return advance(got, unstepped); };
+    auto read = [&](std::span<char> buffer) { return reader->read(std::as_writable_bytes(buffer)); };
+    try {
+        const common::FileOutcome outcome =
+            common::copyFromReader(read, destination, std::span<char>(buffer_.get(), kBufferSize), copied);
+        switch (outcome.failed) {
+        case common::FileStep::none:
+        case common::FileStep::stopped:
+            return {};
+        case common::FileStep::createDestination:
+            return reason("cannot create the file", outcome.error.value());
+        default:
+            return reason("cannot write", outcome.error.value());
+        }
+    } catch (const common::medium::MediumError& e) {
+        // What arrived stays, recorded, for the take-back to remove.
+        return std::string("cannot read the source: ") + e.what();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/medium/medium.h"
 #include "launcher/core/feedback.h"
 
 #include <cstdint>
@@ -24,7 +25,8 @@ struct CopyFailure {
 // destination recorded in one write to the settings store before anything is copied. A file that cannot be
 // copied completely stays recorded (an uninstall then removes what arrived) and is listed in failures(); the
 // copy goes on. Only regular files (and links to them) are copied: a pipe, device, socket or link to a folder
-// is a failed file.
+// is a failed file. A medium with no folder on disk (an image) is walked and read through the medium; a
+// file it fails to read is a failed file too.
 class LevelCopy {
   public:
     LevelCopy(std::filesystem::path settingsFile, std::string title, Feedback& ui);
@@ -36,6 +38,9 @@ class LevelCopy {
 
     // Walks the source tree; nothing is written yet.
     void plan(const std::string& source, const std::string& destination);
+    // The same for a folder of a medium, by its medium path; `medium` outlives the copy.
+    void plan(const common::medium::Medium& medium, const std::string& source,
+              const std::string& destination);
     // Records every planned destination, then copies. Ends early, between two steps, when
     // the player asks to stop (stopped()): what was copied stays, recorded.
     void copyPlanned();
@@ -54,14 +59,17 @@ class LevelCopy {
   private:
     struct Step {
         enum Kind { folderStart, file, folderEnd } kind;
-        std::string source;
+        std::string source; // a medium path when the copy reads a medium, else a path on disk
         std::string destination;
         std::string failure; // folderStart: why the folder could not be read
     };
 
     void walk(const std::string& source, const std::string& destination);
+    void walkMedium(const std::string& source, const std::string& destination);
     void recordDestinations();
     std::string copyFile(const std::string& source, const std::string& destination);
+    std::string copyFromMedium(const std::string& source, const std::string& destination);
+    bool advance(size_t got, size_t& unstepped);
 
     std::filesystem::path settingsFile_;
     std::string title_;
@@ -73,6 +81,7 @@ class LevelCopy {
     std::vector<CopyFailure> failures_;
     std::vector<Step> steps_;
     uint64_t plannedBytes_ = 0;
+    const common::medium::Medium* medium_ = nullptr; // set while the plan reads a medium
 };
 
 } // namespace launcher::core::install

@@ -38,10 +38,12 @@ void requireStaysBelow(std::string_view dataName) {
         throw MediumPathError("The CD names " + std::string(dataName) + ", a path that leaves the CD");
 }
 
-fs::path resolveOnMedium(std::string_view dataName, const fs::path& cdRoot) {
+std::string resolveOnMedium(std::string_view dataName, const common::medium::Medium& medium) {
     requireStaysBelow(dataName);
-    fs::path resolved = common::resolveCdPath(dataName, cdRoot);
-    if (!liesWithin(resolved, cdRoot))
+    std::string resolved = medium.resolve(dataName).value_or(common::toSlashes(dataName));
+    // Only a folder has links to follow off the medium; an image holds no such thing.
+    const std::optional<fs::path> root = medium.localPath("");
+    if (root && !liesWithin(*medium.localPath(resolved), *root))
         throw MediumPathError("The CD names " + std::string(dataName) + ", a link that leads off the CD");
     return resolved;
 }

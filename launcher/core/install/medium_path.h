@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/medium/medium.h"
+
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace launcher::core::install {
@@ -22,9 +25,9 @@ void requireStaysBelow(std::string_view dataName);
 // True when `path`, with every link resolved, is `root` or lies inside it (resolved too).
 bool liesWithin(const std::filesystem::path& path, const std::filesystem::path& root);
 
-// The data name resolved below `cdRoot` (the current folder when empty) as the CD's names
-// are; throws MediumPathError when it is not written to stay below, or when a link takes
-// it off the medium.
-std::filesystem::path resolveOnMedium(std::string_view dataName, const std::filesystem::path& cdRoot);
+// The medium path of a data name (the name as written, with '/', when the medium lacks it);
+// throws MediumPathError when it is not written to stay below, or when a link of a folder
+// medium takes it off the medium.
+std::string resolveOnMedium(std::string_view dataName, const common::medium::Medium& medium);
 
 } // namespace launcher::core::install

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -22,10 +23,12 @@ class FileCopy : public ScratchFolder {
         common::FileOutcome outcome;
         std::vector<size_t> pieces; // as `copied` was told them
     };
-    Copy copy(const fs::path& source, const fs::path& destination, common::CopyWay way, size_t stopAfter = 0) {
+    Copy copy(const fs::path& source, const fs::path& destination, common::CopyWay way,
+              size_t stopAfter = 0) {
         Copy result;
         result.outcome = common::copyRegularFile(
-            source, destination, buffer_, kPiece, [&](size_t got) {
+            source, destination, buffer_, kPiece,
+            [&](size_t got) {
                 result.pieces.push_back(got);
                 return result.pieces.size() != stopAfter;
             },
@@ -182,6 +185,57 @@ TEST_F(FileCopy, AFullDestinationFailsAtTheWriteOrTheKernelCopy) {
         EXPECT_EQ(failed.outcome.failed, c.step);
         EXPECT_TRUE(failed.outcome.error == std::errc::file_too_large) << failed.outcome.error.message();
     }
+}
+
+// A source that is no file on disk (a disc image's file): its pieces land in order, each told;
+// a read that fails passes its exception through and leaves what arrived; a destination that
+// cannot be made is said so before anything is read.
+class CopyFromReader : public ScratchFolder {};
+
+TEST_F(CopyFromReader, WritesThePiecesAndPassesAFailedReadThrough) {
+    const std::string bytes = "0123456789abcdefghij";
+    struct Case {
+        size_t failAt; // the read that throws; 0 for none
+        std::string arrived;
+    };
+    for (const Case& c : {Case{0, bytes}, Case{3, bytes.substr(0, 2 * kBuffer)}}) {
+        SCOPED_TRACE(c.failAt);
+        size_t done = 0, reads = 0;
+        std::vector<size_t> told;
+        auto read = [&](std::span<char> buffer) {
+            if (++reads == c.failAt)
+                throw std::runtime_error("a sector cannot be read");
+            const size_t n = std::min(buffer.size(), bytes.size() - done);
+            std::copy_n(bytes.data() + done, n, buffer.data());
+            done += n;
+            return n;
+        };
+        const fs::path destination = folder_ / "copy";
+        std::vector<char> buffer(kBuffer);
+        auto copy = [&] {
+            return common::copyFromReader(read, destination, buffer, [&](size_t got) {
+                told.push_back(got);
+                return true;
+            });
+        };
+        if (c.failAt) {
+            EXPECT_THROW(copy(), std::runtime_error);
+        } else {
+            EXPECT_TRUE(copy().done());
+            EXPECT_EQ(told, (std::vector<size_t>{7, 7, 6, 0}));
+        }
+        EXPECT_EQ(contents(destination), c.arrived);
+    }
+    std::vector<char> buffer(kBuffer);
+    bool read = false;
+    const common::FileOutcome outcome = common::copyFromReader(
+        [&](std::span<char>) {
+            read = true;
+            return size_t(0);
+        },
+        folder_ / "no such folder" / "copy", buffer, [](size_t) { return true; });
+    EXPECT_EQ(outcome.failed, common::FileStep::createDestination);
+    EXPECT_FALSE(read);
 }
 
 } // namespace

@@ -25,8 +25,9 @@ TEST(TitleForTerminal, ShowsWindows1252AsUtf8) {
     EXPECT_EQ(titleForTerminal("D\xE9j\xE0 Vu"), "D\xC3\xA9j\xC3\xA0 Vu");
 }
 
-// A small CD in the current folder and a Quake folder, for the commands themselves.
-class LevelCommands : public ::testing::Test {
+// A small CD and a Quake folder, for the commands themselves; the CD is read from its
+// folder and from the same files with no path on disk, as from an image.
+class LevelCommands : public ::testing::TestWithParam<core::testing::MediumKind> {
   protected:
     void SetUp() override {
         writeFile(dir.path() / "cd" / "levels.csv",
@@ -37,24 +38,21 @@ class LevelCommands : public ::testing::Test {
         writeFile(dir.path() / "cd" / "levels" / "pl" / "pl1.bsp", "BSP");
         writeFile(dir.path() / "quake" / "quake.exe", "");
         std::filesystem::create_directories(dir.path() / "quake" / "id1");
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path() / "cd");
     }
-    void TearDown() override { std::filesystem::current_path(previous); }
 
     // Nothing of the user's is looked at: no roots, no home, no PATH.
     LevelCommandSetup setup() {
         core::Places places;
         places.settingsFile = dir.path() / "Grimvale.ini";
-        return {places, dir.folder("quake"), out, err};
+        return {places, core::testing::mediumOf(dir.path() / "cd", GetParam()), dir.folder("quake"), out,
+                err};
     }
 
     TempDir dir;
-    std::filesystem::path previous;
     std::ostringstream out, err;
 };
 
-TEST_F(LevelCommands, InstallsListsPlaysAndUninstallsATitleWithQuotesCommaAndAccents) {
+TEST_P(LevelCommands, InstallsListsPlaysAndUninstallsATitleWithQuotesCommaAndAccents) {
     auto s = setup();
     const std::string typed = "d\xC3\xA9j\xC3\xA0 vu, \"again\"";
     ASSERT_EQ(installLevels(s, {typed}, false), kCommandDone) << err.str();
@@ -81,16 +79,17 @@ TEST_F(LevelCommands, InstallsListsPlaysAndUninstallsATitleWithQuotesCommaAndAcc
 
 // The music's line comes after the levels' lines, for a CD with audio tracks only; a
 // track the CD cannot read is told on stderr while the level counts as installed.
-TEST_F(LevelCommands, ListSaysWhetherTheMusicIsInstalled) {
+TEST_P(LevelCommands, ListSaysWhetherTheMusicIsInstalled) {
     auto s = setup();
     ASSERT_EQ(listLevels(s), kCommandDone);
     EXPECT_EQ(out.str().find("Music"), std::string::npos) << "a folder has no audio tracks";
 
-    core::testing::AudioMedium medium;
-    medium.addTrack(2, core::testing::toneSamples(440, 0.5, 4410));
-    medium.addTrack(3, core::testing::toneSamples(440, 0.5, 4410));
-    medium.unreadable = {3};
-    s.medium = &medium;
+    auto medium = std::make_shared<core::testing::AudioMedium>();
+    medium->files = s.medium;
+    medium->addTrack(2, core::testing::toneSamples(440, 0.5, 4410));
+    medium->addTrack(3, core::testing::toneSamples(440, 0.5, 4410));
+    medium->unreadable = {3};
+    s.medium = medium;
     out.str("");
     ASSERT_EQ(listLevels(s), kCommandDone);
     EXPECT_EQ(out.str().substr(out.str().find("Plain")), "Plain\tavailable\tpl1\nMusic: not installed\n");
@@ -105,28 +104,28 @@ TEST_F(LevelCommands, ListSaysWhetherTheMusicIsInstalled) {
     EXPECT_EQ(out.str().substr(out.str().find("Plain")),
               "Plain\tinstalled\tpl1\nMusic: 1 of 2 tracks installed\n");
 
-    medium.unreadable.clear();
+    medium->unreadable.clear();
     ASSERT_EQ(installLevels(s, {"D\xC3\xA9j\xC3\xA0 vu, \"again\""}, false), kCommandDone) << err.str();
     out.str("");
     ASSERT_EQ(listLevels(s), kCommandDone);
     EXPECT_NE(out.str().find("\nMusic: installed (2 tracks)\n"), std::string::npos) << out.str();
 }
 
-TEST_F(LevelCommands, FailuresAreMessagesAndStatusOne) {
+TEST_P(LevelCommands, FailuresAreMessagesAndStatusOne) {
     auto s = setup();
     EXPECT_EQ(installLevels(s, {"Nothing Like It"}, false), kCommandFailed);
     EXPECT_NE(err.str().find("no level titled 'Nothing Like It'"), std::string::npos);
     s.quakeDir = dir.folder("cd");
     EXPECT_EQ(installLevels(s, {"Plain"}, false), kCommandFailed);
     EXPECT_NE(err.str().find("no Quake in"), std::string::npos) << err.str();
-    std::filesystem::current_path(dir.path());
+    s.medium = core::testing::mediumOf(dir.path() / "quake", GetParam()); // no levels.csv
     EXPECT_EQ(listLevels(s), kCommandFailed);
     EXPECT_NE(err.str().find("levels.csv"), std::string::npos);
 }
 
 // --play watches the engine's first seconds: one that ends with an error at once fails the
 // command with the engine's last line; one that gets going, or ends well, does not.
-TEST_F(LevelCommands, PlayTellsAnEngineThatFailsAtOnce) {
+TEST_P(LevelCommands, PlayTellsAnEngineThatFailsAtOnce) {
     struct Case {
         const char* engine;
         int status;
@@ -154,6 +153,11 @@ TEST_F(LevelCommands, PlayTellsAnEngineThatFailsAtOnce) {
     EXPECT_EQ(::kill(stillRunning, 0), 0) << "the engine ended with the command";
     ::kill(stillRunning, SIGTERM);
 }
+
+INSTANTIATE_TEST_SUITE_P(Media, LevelCommands,
+                         ::testing::Values(core::testing::MediumKind::folder,
+                                           core::testing::MediumKind::memory),
+                         core::testing::mediumKindName);
 
 } // namespace
 } // namespace launcher::cli

@@ -12,8 +12,10 @@ namespace {
 
 using Titles = std::vector<std::string>;
 
-class CatalogueTest : public ::testing::Test {
+// Every case reads the CD from a folder and from the same files with no path on disk.
+class CatalogueTest : public ::testing::TestWithParam<MediumKind> {
   protected:
+    std::shared_ptr<const common::medium::Medium> medium() { return mediumOf(cd, GetParam()); }
     TempDir dir;
     fs::path cd = dir.path() / "cd";
     fs::path settings = dir.path() / "home" / "Grimvale.ini";
@@ -36,10 +38,10 @@ class CatalogueTest : public ::testing::Test {
     }
 };
 
-TEST_F(CatalogueTest, SortsTitlesByStoreAndShowsFirstAvailable) {
+TEST_P(CatalogueTest, SortsTitlesByStoreAndShowsFirstAvailable) {
     markInstalled("Mid Hall", "mid1");
     markInstalled("alpha Gate", ""); // an empty map name is not installed
-    catalogue::Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(medium());
     catalogue.loadLevels("levels", settings, view);
     EXPECT_TRUE(catalogue.loaded());
     EXPECT_EQ(catalogue.catalogueName(), "levels");
@@ -52,10 +54,10 @@ TEST_F(CatalogueTest, SortsTitlesByStoreAndShowsFirstAvailable) {
     EXPECT_GE(view.paints, 1);
 }
 
-TEST_F(CatalogueTest, EveryLevelInstalledShowsFirstInstalled) {
+TEST_P(CatalogueTest, EveryLevelInstalledShowsFirstInstalled) {
     for (auto t : {"Zeta Keep", "alpha Gate", "Mid Hall"})
         markInstalled(t, "m");
-    catalogue::Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(medium());
     catalogue.loadLevels("levels", settings, view);
     EXPECT_TRUE(view.lists[catalogue::ListSide::Available].empty());
     EXPECT_EQ(view.lists[catalogue::ListSide::Installed].size(), 4u);
@@ -64,13 +66,13 @@ TEST_F(CatalogueTest, EveryLevelInstalledShowsFirstInstalled) {
 }
 
 // The first of two rows with one title wins; an unknown title reads every column empty.
-TEST_F(CatalogueTest, ShowLevelFillsPanel) {
+TEST_P(CatalogueTest, ShowLevelFillsPanel) {
     struct Case {
         const char *title, *cdDir, *directory;
         Titles author, description;
         const char* levelName;
     };
-    catalogue::Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(medium());
     catalogue.loadLevels("levels", settings, view);
     for (const auto& c :
          {Case{"Zeta Keep",
@@ -94,8 +96,8 @@ TEST_F(CatalogueTest, ShowLevelFillsPanel) {
     EXPECT_EQ(catalogue.level("Zeta Keep").screenFile(), "zshot");
 }
 
-TEST_F(CatalogueTest, LevelsComeInCatalogueOrder) {
-    catalogue::Catalogue catalogue(cd);
+TEST_P(CatalogueTest, LevelsComeInCatalogueOrder) {
+    catalogue::Catalogue catalogue(medium());
     EXPECT_TRUE(catalogue.levels().empty());
     catalogue.loadLevels("levels", settings, view);
     Titles titles, maps;
@@ -108,9 +110,9 @@ TEST_F(CatalogueTest, LevelsComeInCatalogueOrder) {
 }
 
 // A row too short for a field loads and lists; showing that level is the error.
-TEST_F(CatalogueTest, ARowTooShortForAFieldFailsWhenShown) {
+TEST_P(CatalogueTest, ARowTooShortForAFieldFailsWhenShown) {
     writeFile(cd / "levels.csv", "Title,Directory,AuthorFile\r\nFull,f,\r\nShort,s\r\n");
-    catalogue::Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(medium());
     catalogue.loadLevels("levels", settings, view);
     EXPECT_EQ(view.lists[catalogue::ListSide::Available], (Titles{"Full", "Short"}));
     EXPECT_EQ(view.directory, "/levels/f");
@@ -119,9 +121,9 @@ TEST_F(CatalogueTest, ARowTooShortForAFieldFailsWhenShown) {
     EXPECT_NO_THROW(catalogue.showLevel("Full", view));
 }
 
-TEST_F(CatalogueTest, MissingTextIsAnErrorNamingTheFile) {
+TEST_P(CatalogueTest, MissingTextIsAnErrorNamingTheFile) {
     writeFile(cd / "levels.csv", "Title,Directory,AuthorFile,DescFile\r\nA,a,,gone\r\n");
-    catalogue::Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(medium());
     try {
         catalogue.loadLevels("levels", settings, view);
         FAIL() << "no error";
@@ -134,15 +136,16 @@ TEST_F(CatalogueTest, MissingTextIsAnErrorNamingTheFile) {
 
 // A text the catalogue names is read from the CD only: a ".." part or a link that leads
 // off it is refused, and nothing of the file reaches the panel.
-TEST_F(CatalogueTest, TextsOffTheCdAreRefused) {
+TEST_P(CatalogueTest, TextsOffTheCdAreRefused) {
     writeFile(dir.path() / "outside" / "secret.txt", "secret");
     fs::create_symlink(dir.path() / "outside" / "secret.txt", cd / "levels" / "desc" / "linked.txt");
-    for (const char* name : {"..\\..\\..\\outside\\secret", "../../../outside/secret", "linked"}) {
+    for (std::string name : {"..\\..\\..\\outside\\secret", "../../../outside/secret", "linked"}) {
         SCOPED_TRACE(name);
-        writeFile(cd / "levels.csv",
-                  std::string("Title,Directory,AuthorFile,DescFile\r\nA,a,,\"") + name + "\"\r\n");
+        if (name == "linked" && GetParam() == MediumKind::memory)
+            continue; // only a folder has links
+        writeFile(cd / "levels.csv", "Title,Directory,AuthorFile,DescFile\r\nA,a,,\"" + name + "\"\r\n");
         RecordingView panel;
-        catalogue::Catalogue catalogue(cd);
+        catalogue::Catalogue catalogue(medium());
         try {
             catalogue.loadLevels("levels", settings, panel);
             ADD_FAILURE() << "no error";
@@ -153,8 +156,8 @@ TEST_F(CatalogueTest, TextsOffTheCdAreRefused) {
     }
 }
 
-TEST_F(CatalogueTest, MissingCatalogueLoadsNothingAndLoadsOnce) {
-    catalogue::Catalogue catalogue(cd);
+TEST_P(CatalogueTest, MissingCatalogueLoadsNothingAndLoadsOnce) {
+    catalogue::Catalogue catalogue(medium());
     catalogue.loadLevels("nothere", settings, view);
     EXPECT_FALSE(catalogue.loaded());
     EXPECT_TRUE(view.lists[catalogue::ListSide::Available].empty());
@@ -172,14 +175,44 @@ TEST_F(CatalogueTest, MissingCatalogueLoadsNothingAndLoadsOnce) {
     EXPECT_TRUE(catalogue.levels().empty());
 }
 
-TEST(CatalogueCdDir, DropsOneTrailingSlash) {
+INSTANTIATE_TEST_SUITE_P(Media, CatalogueTest, ::testing::Values(MediumKind::folder, MediumKind::memory),
+                         mediumKindName);
+
+// A damaged image: the catalogue, or a text, that cannot be read is an error naming it.
+TEST(CatalogueOnDamagedMedium, AFileTheMediumFailsToReadIsAnErrorNamingIt) {
     TempDir dir;
-    auto before = fs::current_path();
-    fs::current_path(dir.path());
-    EXPECT_EQ(catalogue::currentCdDir(), dir.path().string());
-    fs::current_path("/");
-    EXPECT_EQ(catalogue::currentCdDir(), "");
-    fs::current_path(before);
+    struct Case {
+        const char *damaged, *named;
+    };
+    for (const auto& c : {Case{"levels.csv", "levels.csv"}, Case{"levels/desc/D.TXT", "d.txt"}}) {
+        SCOPED_TRACE(c.damaged);
+        auto medium = std::make_shared<testsupport::MemoryMedium>(std::map<std::string, std::string>{
+            {"levels.csv", "Title,Directory,AuthorFile,DescFile\r\nA,a,,d\r\n"},
+            {"levels/desc/D.TXT", "text"}});
+        medium->damaged.insert(c.damaged);
+        RecordingView panel;
+        catalogue::Catalogue catalogue(medium);
+        try {
+            catalogue.loadLevels("levels", dir.path() / "Grimvale.ini", panel);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(panel.description.empty());
+    }
+}
+
+// The panel names the CD as the user named it: a folder or an image.
+TEST(CatalogueCdDir, IsWhatTheUserNamedWithoutOneTrailingSlash) {
+    for (auto [origin, text] :
+         std::vector<std::pair<std::string, std::string>>{{"/media/cdrom/", "/media/cdrom"},
+                                                          {"/media/cdrom", "/media/cdrom"},
+                                                          {"/", ""},
+                                                          {"/home/p/cd.iso", "/home/p/cd.iso"}}) {
+        testsupport::MemoryMedium medium({}, origin);
+        EXPECT_EQ(catalogue::cdFolderText(medium), text) << origin;
+    }
 }
 
 } // namespace

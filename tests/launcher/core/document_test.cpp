@@ -1,5 +1,7 @@
 #include "launcher/core/documents/document.h"
 
+#include "fixtures.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -40,17 +42,38 @@ TEST(Document, LoadingReplacesTheContent) {
     EXPECT_FALSE(doc.firstBlock().begin().fragment().charFormat().hasProperty(QTextFormat::FontWeight));
 }
 
+// The same answers from a folder and from a medium with no path on disk; a damaged file is
+// an error that says why.
 TEST(Document, ReadDataFile) {
-    auto dir = std::filesystem::temp_directory_path() / "grimvale_document_test";
-    std::filesystem::create_directories(dir / "folder");
-    { std::ofstream(dir / "file.txt", std::ios::binary) << std::string("a\0b", 3); }
-    EXPECT_EQ(documents::readDataFile(dir / "file.txt", "file.txt"), std::string("a\0b", 3));
-    try {
-        documents::readDataFile(dir / "missing.txt", "text\\missing.txt");
-        FAIL();
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Cannot open file text\\missing.txt");
+    launcher::core::testing::TempDir dir;
+    launcher::core::testing::writeFile(dir.path() / "File.txt", std::string("a\0b", 3));
+    launcher::core::testing::writeFile(dir.path() / "folder" / "inside.txt", "x");
+    for (auto kind :
+         {launcher::core::testing::MediumKind::folder, launcher::core::testing::MediumKind::memory}) {
+        const auto medium = launcher::core::testing::mediumOf(dir.path(), kind);
+        SCOPED_TRACE(medium->origin().string());
+        EXPECT_EQ(documents::readDataFile(*medium, "FILE.TXT"), std::string("a\0b", 3));
+        struct Case {
+            const char *name, *error;
+        };
+        for (const auto& c : {Case{"text\\missing.txt", "Cannot open file text\\missing.txt"},
+                              Case{"folder", "Cannot open file folder"},
+                              Case{"file.txt", "Cannot read file file.txt (larger than 2 bytes)"}}) {
+            try {
+                documents::readDataFile(*medium, c.name, 2);
+                ADD_FAILURE() << c.name;
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), c.error);
+            }
+        }
     }
-    EXPECT_THROW(documents::readDataFile(dir / "folder", "folder"), std::runtime_error);
-    std::filesystem::remove_all(dir);
+    auto damaged = launcher::core::testing::memoryMediumOf(dir.path());
+    damaged->damaged.insert("File.txt");
+    try {
+        documents::readDataFile(*damaged, "file.txt");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot read file file.txt (", 0), 0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos) << e.what();
+    }
 }

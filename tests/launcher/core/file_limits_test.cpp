@@ -35,12 +35,17 @@ const Reader kReaders[] = {
      [](const fs::path& folder) {
          writeFile(folder / "levels.csv", "Title,Directory,AuthorFile\r\nA,a,auth\r\n");
          RecordingView view;
-         catalogue::Catalogue(folder).loadLevels("levels", folder / "Grimvale.ini", view);
+         catalogue::Catalogue(common::medium::openMedium(folder))
+             .loadLevels("levels", folder / "Grimvale.ini", view);
      }},
     {"document", "help.rtf", documents::kDocumentLimit, "16 MiB",
-     [](const fs::path& folder) { documents::readDataFile(folder / "help.rtf", "help.rtf"); }},
+     [](const fs::path& folder) {
+         documents::readDataFile(*common::medium::openMedium(folder), "help.rtf");
+     }},
     {"tips", "tips.txt", documents::kTipsFileLimit, "1 MiB",
-     [](const fs::path& folder) { documents::chooseTip(0.5, folder / "tips.txt"); }},
+     [](const fs::path& folder) {
+         documents::chooseTip(0.5, *common::medium::openMedium(folder), "tips.txt");
+     }},
 };
 
 std::string errorOf(const Reader& reader, const fs::path& folder) {

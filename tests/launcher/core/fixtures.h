@@ -3,8 +3,11 @@
 // Small helpers shared by the launcher core tests: a temporary folder, files in it, and
 // recording stand-ins for the screens.
 
+#include "common/medium/folder_medium.h"
+#include "common/medium/medium.h"
 #include "launcher/core/catalogue/catalogue.h"
 #include "launcher/core/feedback.h"
+#include "tests/support/memory_medium.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +60,32 @@ inline void writeFile(const fs::path& file, const std::string& bytes) {
 inline std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The regular files below `folder` as a medium with no path on disk, as a disc image of it
+// would be read (links are left out: an image holds none).
+inline std::shared_ptr<testsupport::MemoryMedium> memoryMediumOf(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (!entry.is_symlink() && entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).generic_string()] = readFile(entry.path());
+    return std::make_shared<testsupport::MemoryMedium>(std::move(files), folder.string() + ".iso");
+}
+
+// The CD in a folder, which need not exist yet.
+inline std::shared_ptr<const common::medium::Medium> folderMedium(const fs::path& folder) {
+    return std::make_shared<common::medium::FolderMedium>(folder);
+}
+
+// The CD of a test read from its folder, or from the same files in memory.
+enum class MediumKind { folder, memory };
+inline std::shared_ptr<const common::medium::Medium> mediumOf(const fs::path& folder, MediumKind kind) {
+    if (kind == MediumKind::memory)
+        return memoryMediumOf(folder);
+    return common::medium::openMedium(folder);
+}
+inline std::string mediumKindName(const ::testing::TestParamInfo<MediumKind>& info) {
+    return info.param == MediumKind::folder ? "Folder" : "Memory";
 }
 
 // A folder that the locator accepts: "quake.exe" and "id1" in it.

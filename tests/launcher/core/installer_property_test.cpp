@@ -157,7 +157,7 @@ TEST(InstallerProperty, RandomTreesLeaveTheQuakeFolderAsItWas) {
 
         RecordingFeedback ui;
         RecordingView view;
-        catalogue::Catalogue catalogue(cd);
+        catalogue::Catalogue catalogue(folderMedium(cd));
         std::string currentQuakeDir = quake.string() + "/";
         install::InstallSetup setup{
             catalogue,

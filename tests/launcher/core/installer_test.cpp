@@ -33,7 +33,7 @@ class InstallerTest : public ::testing::Test {
     fs::path settings = dir.path() / "Grimvale.ini";
     RecordingFeedback ui;
     RecordingView view;
-    catalogue::Catalogue catalogue{cd};
+    catalogue::Catalogue catalogue{folderMedium(cd)};
     std::string currentQuakeDir;
     uint64_t free = uint64_t(1) << 40;
     install::InstallSetup setup{catalogue,
@@ -665,7 +665,7 @@ TEST_F(InstallerTest, CraftedRowsAreRefusedBeforeAnythingIsMade) {
         SCOPED_TRACE(c.row);
         std::string row = c.row;
         writeFile(medium / "levels.csv", "Title,Directory,DirSize,LevelName\r\n" + row + "\r\n");
-        catalogue::Catalogue crafted{medium};
+        catalogue::Catalogue crafted{folderMedium(medium)};
         crafted.loadLevels("levels", settings, view);
         ASSERT_TRUE(crafted.loaded());
         install::InstallSetup craftedSetup{crafted, view, ui, currentQuakeDir, setup.search, setup.freeSpace};
@@ -695,7 +695,7 @@ TEST_F(InstallerTest, FreeSpaceIsTestedAgainstTheFilesNotTheRowsClaim) {
     const fs::path medium = dir.path() / "medium";
     writeFile(medium / "levels.csv", "Title,Directory,DirSize,LevelName\r\nSmall,Keep,1,keep1\r\n");
     fs::copy(cd / "levels", medium / "levels", fs::copy_options::recursive);
-    catalogue::Catalogue small{medium};
+    catalogue::Catalogue small{folderMedium(medium)};
     small.loadLevels("levels", settings, view);
     install::InstallSetup smallSetup{small, view, ui, currentQuakeDir, setup.search, setup.freeSpace};
     free = 70000; // the files hold 70,006 bytes

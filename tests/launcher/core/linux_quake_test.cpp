@@ -198,7 +198,7 @@ class LinuxInstallTest : public LinuxQuakeTest {
   protected:
     fs::path cd = dir.path() / "cd";
     RecordingView view;
-    catalogue::Catalogue catalogue{cd};
+    catalogue::Catalogue catalogue{folderMedium(cd)};
     std::string currentQuakeDir;
     std::vector<std::string> spaceAskedFor;
     install::InstallSetup setup{

@@ -40,12 +40,25 @@ TEST(MediumPath, LinksAreFollowedToWhereTheyLead) {
     EXPECT_FALSE(install::liesWithin(cd / "levels" / "away", cd));
     EXPECT_FALSE(install::liesWithin(cd / "levels" / "GV1" / "readme.txt", cd));
     EXPECT_FALSE(install::liesWithin(dir.path() / "cdx", cd));
-    // Resolved as the CD's names are, without regard to case.
-    EXPECT_EQ(install::resolveOnMedium("LEVELS\\gv1", cd), cd / "levels" / "GV1");
-    EXPECT_EQ(install::resolveOnMedium("levels\\near", cd), cd / "levels" / "near");
-    EXPECT_THROW(install::resolveOnMedium("levels\\away", cd), install::MediumPathError);
-    EXPECT_THROW(install::resolveOnMedium("levels\\..\\..\\outside", cd), install::MediumPathError);
-    EXPECT_THROW(install::resolveOnMedium((dir.path() / "outside").string(), cd), install::MediumPathError);
+    // Resolved as the CD's names are, without regard to case; a name the CD lacks as written.
+    const auto medium = folderMedium(cd);
+    EXPECT_EQ(install::resolveOnMedium("LEVELS\\gv1", *medium), "levels/GV1");
+    EXPECT_EQ(install::resolveOnMedium("levels\\near", *medium), "levels/near");
+    EXPECT_EQ(install::resolveOnMedium("levels\\Gone", *medium), "levels/Gone");
+    EXPECT_THROW(install::resolveOnMedium("levels\\away", *medium), install::MediumPathError);
+    EXPECT_THROW(install::resolveOnMedium("levels\\..\\..\\outside", *medium), install::MediumPathError);
+    EXPECT_THROW(install::resolveOnMedium((dir.path() / "outside").string(), *medium),
+                 install::MediumPathError);
+}
+
+// A medium with no path on disk has no links: names resolve in it, and those written to
+// leave it are refused all the same.
+TEST(MediumPath, AMediumWithoutAFolderResolvesItsOwnNames) {
+    testsupport::MemoryMedium medium(std::map<std::string, std::string>{{"levels/GV1/a.bsp", "a"}});
+    EXPECT_EQ(install::resolveOnMedium("LEVELS\\gv1", medium), "levels/GV1");
+    EXPECT_EQ(install::resolveOnMedium("levels\\gone", medium), "levels/gone");
+    for (const char* name : {"levels\\..\\..\\outside", "/etc", "\\\\server\\share"})
+        EXPECT_THROW(install::resolveOnMedium(name, medium), install::MediumPathError) << name;
 }
 
 } // namespace

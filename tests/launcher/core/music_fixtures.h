@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <string>
@@ -32,6 +33,7 @@ inline std::string toneSamples(double frequency, double amplitude, std::size_t f
 class AudioMedium final : public common::medium::Medium {
   public:
     testsupport::MemoryMedium memory{{}};
+    std::shared_ptr<const common::medium::Medium> files; // answers for the files when given
     std::set<int> unreadable;
     mutable std::map<int, int> opened;
 
@@ -40,16 +42,21 @@ class AudioMedium final : public common::medium::Medium {
         memory.samples[number] = std::move(samples);
     }
 
-    const std::filesystem::path& origin() const override { return memory.origin(); }
-    std::optional<std::string> resolve(std::string_view name) const override { return memory.resolve(name); }
+    const std::filesystem::path& origin() const override { return files ? files->origin() : memory.origin(); }
+    std::optional<std::string> resolve(std::string_view name) const override {
+        return files ? files->resolve(name) : memory.resolve(name);
+    }
     std::optional<common::medium::Entry> entry(std::string_view path) const override {
-        return memory.entry(path);
+        return files ? files->entry(path) : memory.entry(path);
     }
     std::vector<common::medium::Entry> list(std::string_view folder) const override {
-        return memory.list(folder);
+        return files ? files->list(folder) : memory.list(folder);
     }
     std::unique_ptr<common::medium::FileReader> open(std::string_view path) const override {
-        return memory.open(path);
+        return files ? files->open(path) : memory.open(path);
+    }
+    std::optional<std::filesystem::path> localPath(std::string_view path) const override {
+        return files ? files->localPath(path) : std::nullopt;
     }
     std::vector<common::medium::AudioTrack> audioTracks() const override { return memory.audioTracks(); }
     std::unique_ptr<common::medium::FileReader> openAudio(int number) const override {

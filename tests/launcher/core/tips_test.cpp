@@ -1,5 +1,7 @@
 #include "launcher/core/documents/tips.h"
 
+#include "fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -76,27 +78,30 @@ TEST(chooseTip, FileUnder128BytesShowsItsFirstLine) {
     EXPECT_EQ(chooseTipIn("", 0.7), "");
 }
 
-TEST(chooseTip, MissingFileAndMissingFolder) {
-    EXPECT_THROW(
-        {
+// The tips file of the medium, found without regard to case; what is missing says which
+// part, from a folder and from a medium with no path on disk alike.
+TEST(chooseTip, ReadsTheMediumsFileAndTellsWhatIsMissing) {
+    using namespace launcher::core::testing;
+    TempDir with, withoutFile, withoutFolder;
+    writeFile(with.path() / "TEXT" / "Tips.txt", "first tip\r\n");
+    writeFile(withoutFile.path() / "text" / "other.txt", "");
+    writeFile(withoutFolder.path() / "levels.csv", "");
+    struct Case {
+        const fs::path* cd;
+        const char* outcome;
+    };
+    for (auto kind : {MediumKind::folder, MediumKind::memory})
+        for (const auto& c : {Case{&with.path(), "first tip"}, Case{&withoutFile.path(), "File not found"},
+                              Case{&withoutFolder.path(), "Invalid filename"}}) {
+            SCOPED_TRACE(c.cd->string() + (kind == MediumKind::folder ? " folder" : " memory"));
+            std::string outcome;
             try {
-                launcher::core::documents::chooseTip(0.5, "/tmp/grimvale-no-such-dir-xyz/tips.txt");
+                outcome = launcher::core::documents::chooseTip(0.5, *mediumOf(*c.cd, kind));
             } catch (const launcher::core::documents::TipsError& e) {
-                EXPECT_STREQ(e.what(), "Invalid filename");
-                throw;
+                outcome = e.what();
             }
-        },
-        launcher::core::documents::TipsError);
-    EXPECT_THROW(
-        {
-            try {
-                launcher::core::documents::chooseTip(0.5, "/tmp/grimvale-no-such-tips-file.txt");
-            } catch (const launcher::core::documents::TipsError& e) {
-                EXPECT_STREQ(e.what(), "File not found");
-                throw;
-            }
-        },
-        launcher::core::documents::TipsError);
+            EXPECT_EQ(outcome, c.outcome);
+        }
 }
 
 TEST(chooseTip, RandomFractionStaysBelowOne) {

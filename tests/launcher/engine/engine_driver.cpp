@@ -4,6 +4,7 @@
 //   engine_driver uninstall CD TITLE
 //   engine_driver play TITLE   (watches the engine's first seconds as the run screen does)
 // The environment says where Quake and the settings are, read as the launcher reads it.
+#include "common/medium/medium.h"
 #include "common/process.h"
 #include "launcher/app/places.h"
 #include "launcher/core/catalogue/catalogue.h"
@@ -44,7 +45,7 @@ int installOrUninstall(const Places& places, bool installing, const std::string&
                        const std::string& title) {
     PrintedFeedback ui;
     catalogue::NullCatalogueView view;
-    catalogue::Catalogue catalogue(cd);
+    catalogue::Catalogue catalogue(common::medium::openMedium(cd));
     catalogue.loadLevels("levels", places.settingsFile, view);
     std::string quakeDir;
     install::InstallSetup setup{catalogue, view, ui, quakeDir, searchFromEnvironment(places, "")};

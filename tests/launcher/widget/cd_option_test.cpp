@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -26,8 +27,9 @@ class CapturedErrors {
     std::streambuf* saved_;
 };
 
-// The folder given with --cd is used or refused, never replaced by the CD of the current
-// folder (the sample CD here) nor by the one used last.
+// The folder or image given with --cd is used or refused, never replaced by the CD of the
+// current folder (the sample CD here) nor by the one used last. A file is taken for an
+// image, refused with the one line that says what is wrong with it.
 TEST(CdOption, AFolderThatIsNotTheCdIsRefusedWithOneLine) {
     testsupport::enterSampleCd();
     const fs::path cd = fs::current_path();
@@ -37,12 +39,17 @@ TEST(CdOption, AFolderThatIsNotTheCdIsRefusedWithOneLine) {
     std::ofstream(root / "no catalogue" / "images" / "fmain.bmp") << "BM";
     struct Case {
         fs::path folder;
-        const char* why;
+        std::string line; // the start of the one line on standard error
+    };
+    auto refused = [](const fs::path& folder, const char* why) {
+        return "grimvale: --cd " + folder.string() + ": " + why + " (it is not the Grimvale CD)\n";
     };
     const Case cases[] = {
-        {root / "no such folder", "no such folder"},
-        {root / "a file", "not a folder"},
-        {root / "no catalogue", "no levels.csv in it"},
+        {root / "no such folder", refused(root / "no such folder", "no such folder")},
+        {root / "no catalogue", refused(root / "no catalogue", "no levels.csv in it")},
+        {root / "a file", "grimvale: --cd " + (root / "a file").string() + ": "},
+        {root / "missing.iso",
+         "grimvale: --cd " + (root / "missing.iso").string() + ": no such file or folder\n"},
     };
     for (const Case& c : cases) {
         LauncherCommand command;
@@ -52,8 +59,10 @@ TEST(CdOption, AFolderThatIsNotTheCdIsRefusedWithOneLine) {
         EXPECT_EQ(launcher::app::runLevelCommand(command, testsupport::launcherPlaces()),
                   launcher::cli::kCommandFailed)
             << c.folder;
-        EXPECT_EQ(errors.text(),
-                  "grimvale: --cd " + c.folder.string() + ": " + c.why + " (it is not the Grimvale CD)\n");
+        const std::string line = errors.text();
+        EXPECT_EQ(line.rfind(c.line, 0), 0u) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        EXPECT_EQ(line.back(), '\n');
         EXPECT_EQ(fs::current_path(), cd) << "the refused folder was entered";
     }
 }
@@ -72,7 +81,11 @@ TEST(CdOption, AFolderThatIsTheCdWinsOverTheCurrentOne) {
     std::cout.rdbuf(saved);
     EXPECT_EQ(status, launcher::cli::kCommandDone);
     EXPECT_NE(listed.str().find("Only In The Copy\tavailable\toc1\n"), std::string::npos) << listed.str();
-    EXPECT_EQ(fs::current_path(), copy);
+    // Read where it is, not entered; remembered for the next start.
+    EXPECT_NE(fs::current_path(), copy);
+    EXPECT_EQ(launcher::core::settings::SettingsStore::open(testsupport::launcherPlaces().settingsFile)
+                  .readString("Main", "CdFolder"),
+              copy.string());
 }
 
 } // namespace

@@ -24,7 +24,7 @@ class PlayCueTest : public ::testing::Test {
   protected:
     void SetUp() override { testsupport::enterSampleCd(); }
     launcher::platform::CuePlayer& player() { return context.cues.player(); }
-    LauncherContext context{testsupport::launcherPlaces()};
+    LauncherContext context{testsupport::launcherPlaces(), testsupport::sampleMedium()};
 };
 
 TEST_F(PlayCueTest, RepeatedCueGoesOnFromWhereItWas) {

@@ -46,7 +46,7 @@ template <typename Base = ::testing::Test> class InstallScreenFixture : public B
     }
 
     std::filesystem::path quake;
-    launcher::screens::LauncherContext context{launcherPlaces()};
+    launcher::screens::LauncherContext context{launcherPlaces(), sampleMedium()};
     std::unique_ptr<launcher::screens::MainScreen> main;
     std::unique_ptr<launcher::screens::InstallScreen> install;
 };

@@ -172,7 +172,7 @@ TEST_F(InstallScreenTest, ListsAreSortedAgainAtTheNextShowingOnlyWhenTheStoreCha
 
     install->hide();
     std::ostringstream out, err;
-    cli::LevelCommandSetup commandLine{context.places, quake.string(), out, err};
+    cli::LevelCommandSetup commandLine{context.places, context.medium, quake.string(), out, err};
     ASSERT_EQ(cli::installLevels(commandLine, {"Gatehouse", "Workings"}, false), cli::kCommandDone)
         << err.str();
     EXPECT_EQ(titles(install->availableList()), kAll) << "changed while hidden";
@@ -210,7 +210,7 @@ TEST_F(InstallScreenTest, AChangeMadeWhileTheScreenIsOpenShowsAtTheNextShowing) 
          {Case{"uninstalled", false, {"Gatehouse"}}, Case{"installed", true, {"Gatehouse", "Workings"}}}) {
         SCOPED_TRACE(c.name);
         std::ostringstream out, err;
-        cli::LevelCommandSetup commandLine{context.places, quake.string(), out, err};
+        cli::LevelCommandSetup commandLine{context.places, context.medium, quake.string(), out, err};
         const int status = c.installing ? cli::installLevels(commandLine, {"Workings"}, false)
                                         : cli::uninstallLevels(commandLine, {"Harrow Mill"}, false);
         ASSERT_EQ(status, cli::kCommandDone) << err.str();

@@ -34,7 +34,7 @@ class MainScreenTest : public ::testing::Test {
         main->show();
         QCoreApplication::processEvents();
     }
-    LauncherContext context{testsupport::launcherPlaces()};
+    LauncherContext context{testsupport::launcherPlaces(), testsupport::sampleMedium()};
     std::unique_ptr<MainScreen> main;
     QPixmap normal, pressed;
 };
@@ -103,7 +103,7 @@ TEST(MainScreenMissingPicture, ReportsTheNameAsWrittenAndGoesOn) {
     fs::path moved = testsupport::makeTempDir("moved") / "fmain.bmp";
     fs::rename("images/fmain.bmp", moved);
     testsupport::reports().clear();
-    LauncherContext context{testsupport::launcherPlaces()};
+    LauncherContext context{testsupport::launcherPlaces(), testsupport::sampleMedium()};
     MainScreen main(context, nullptr);
     fs::rename(moved, "images/fmain.bmp");
     EXPECT_EQ(testsupport::reports(), QStringList{"Cannot open file images\\fmain.bmp."});

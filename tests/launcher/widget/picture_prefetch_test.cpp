@@ -30,10 +30,16 @@ using namespace launcher::screens;
 
 namespace {
 
+// The sample CD the prefetches read, alive for the whole test program.
+const common::medium::Medium& sampleCd() {
+    static const auto medium = testsupport::sampleMedium();
+    return *medium;
+}
+
 // A context whose pictures come from the prefetch.
 struct UsingPrefetch {
     explicit UsingPrefetch(PicturePrefetch& prefetch) { context.setPictureSource(&prefetch); }
-    LauncherContext context{testsupport::launcherPlaces()};
+    LauncherContext context{testsupport::launcherPlaces(), testsupport::sampleMedium()};
 };
 
 QImage readDirectly(const fs::path& file) {
@@ -45,7 +51,7 @@ QImage readDirectly(const fs::path& file) {
 TEST(PicturePrefetch, EveryPictureOfTheStartUpIsOnTheList) {
     testsupport::enterSampleCd();
     testsupport::reports().clear();
-    PicturePrefetch prefetch(startupPictures());
+    PicturePrefetch prefetch(sampleCd(), startupPictures());
     UsingPrefetch using_(prefetch);
     // The screens in start-up order, as the launcher builds them.
     LauncherContext& context = using_.context;
@@ -67,7 +73,7 @@ TEST(PicturePrefetch, EveryPictureOfTheStartUpIsOnTheList) {
 TEST(PicturePrefetch, GivesTheSamePicturesAsReadingThemWhateverTheAskingOrder) {
     testsupport::enterSampleCd();
     std::vector<PicturePrefetch::Request> requests = startupPictures();
-    PicturePrefetch prefetch(requests);
+    PicturePrefetch prefetch(sampleCd(), requests);
     // From the back, so the asker decodes what the worker has not reached yet.
     std::reverse(requests.begin(), requests.end());
     for (const PicturePrefetch::Request& request : requests) {
@@ -93,7 +99,7 @@ TEST(PicturePrefetch, OnlyThePicturesOfTheFirstScreensAreExpandedAtStartUp) {
 
 TEST(PicturePrefetch, ScreensNamingOnePictureShareOneExpansion) {
     testsupport::enterSampleCd();
-    PicturePrefetch prefetch(startupPictures());
+    PicturePrefetch prefetch(sampleCd(), startupPictures());
     UsingPrefetch using_(prefetch);
     Picture first = using_.context.loadPicture("images\\fview.bmp");
     Picture second = using_.context.loadPicture("images\\fview.bmp");
@@ -106,16 +112,16 @@ TEST(PicturePrefetch, DecodesTheBmpKindsAsQtReadsThem) {
     const fs::path suite = fs::path(GRIMVALE_TESTDATA) / "bmpsuite" / "g";
     if (!fs::is_directory(suite))
         GTEST_SKIP() << "bmpsuite not found at " << suite;
-    fs::current_path(suite);
+    const common::medium::FolderMedium medium(suite);
     for (const char* name : {"pal1.bmp", "pal4.bmp", "pal4rle.bmp", "pal8.bmp", "pal8rle.bmp", "pal8os2.bmp",
                              "rgb16.bmp", "rgb24.bmp", "rgb32.bmp", "pal8topdown.bmp"}) {
-        if (!fs::exists(name))
+        if (!fs::exists(suite / name))
             continue;
-        QImage decoded = decodeCdPicture(name);
+        QImage decoded = decodeCdPicture(medium, name);
         EXPECT_FALSE(decoded.isNull()) << name;
-        EXPECT_EQ(decoded, readDirectly(name)) << name;
+        EXPECT_EQ(decoded, readDirectly(suite / name)) << name;
         // Expanded when first drawn, the picture comes out the same.
-        EXPECT_EQ(Picture(readCdPicture(name)).pixmap().toImage(), decoded) << name;
+        EXPECT_EQ(Picture(readCdPicture(medium, name)).pixmap().toImage(), decoded) << name;
     }
 }
 
@@ -125,7 +131,7 @@ TEST(PicturePrefetch, AMissingPictureIsReportedWithItsNameAsWritten) {
     fs::rename("images/fmain.bmp", moved);
     testsupport::reports().clear();
     {
-        PicturePrefetch prefetch(startupPictures());
+        PicturePrefetch prefetch(sampleCd(), startupPictures());
         UsingPrefetch using_(prefetch);
         MainScreen main(using_.context, nullptr);
         EXPECT_EQ(using_.context.versionText, "");
@@ -136,7 +142,7 @@ TEST(PicturePrefetch, AMissingPictureIsReportedWithItsNameAsWritten) {
 
 TEST(PicturePrefetch, ANameNotOnTheListIsLeftToTheAsker) {
     testsupport::enterSampleCd();
-    PicturePrefetch prefetch({{"images\\fmain.bmp", true}});
+    PicturePrefetch prefetch(sampleCd(), {{"images\\fmain.bmp", true}});
     EXPECT_FALSE(prefetch.take("images\\fview.bmp").has_value());
     EXPECT_EQ(prefetch.unlisted(), std::vector<std::string>{"images\\fview.bmp"});
     UsingPrefetch using_(prefetch);
@@ -187,14 +193,14 @@ TEST(PicturePrefetch, EndsAtOnceWhenDroppedUnused) {
     constexpr int kRounds = 20;
     int total = 0;
     for (int i = 0; i < kRounds; ++i) {
-        { PicturePrefetch prefetch(requests); }
+        { PicturePrefetch prefetch(sampleCd(), requests); }
         total += opened.take();
     }
     // The worker may have reached a picture or two before the stop on a loaded machine.
     EXPECT_LT(total, kRounds * static_cast<int>(requests.size()) / 4) << total << " pictures read";
     // The counter sees the reads it must: all of them when the prefetch is used.
     {
-        PicturePrefetch prefetch(requests);
+        PicturePrefetch prefetch(sampleCd(), requests);
         for (const PicturePrefetch::Request& request : requests)
             prefetch.take(request.dataName);
     }

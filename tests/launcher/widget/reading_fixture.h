@@ -65,7 +65,7 @@ class ReadingScreenTest : public ::testing::Test {
         }
     }
 
-    launcher::screens::LauncherContext context{testsupport::launcherPlaces()};
+    launcher::screens::LauncherContext context{testsupport::launcherPlaces(), testsupport::sampleMedium()};
     std::unique_ptr<launcher::screens::MainScreen> main;
 
   private:

@@ -50,7 +50,7 @@ class RunScreenTest : public ::testing::Test {
         return s.str();
     }
     fs::path quake, log;
-    LauncherContext context{testsupport::launcherPlaces()};
+    LauncherContext context{testsupport::launcherPlaces(), testsupport::sampleMedium()};
     std::unique_ptr<MainScreen> main;
     std::unique_ptr<InstallScreen> install;
     std::unique_ptr<RunScreen> run;

@@ -57,7 +57,7 @@ struct InSampleCd {
 
 // The screens as the launcher builds them at start-up, sharing one context.
 struct Screens : InSampleCd {
-    LauncherContext context{testsupport::launcherPlaces()};
+    LauncherContext context{testsupport::launcherPlaces(), testsupport::sampleMedium()};
     MainScreen main{context, nullptr};
     InstallScreen install{context};
     RunScreen run{context};

@@ -24,7 +24,7 @@ TEST(Splash, ShowsATipOfTheFileAndTheHourglassUntilHidden) {
     std::ifstream in("text/tips.txt", std::ios::binary);
     std::stringstream file;
     file << in.rdbuf();
-    LauncherContext context{testsupport::launcherPlaces()};
+    LauncherContext context{testsupport::launcherPlaces(), testsupport::sampleMedium()};
     SplashScreen splash(context);
     EXPECT_EQ(splash.tipLabel()->text(), "lTip");
     splash.show();
@@ -44,7 +44,7 @@ TEST(Splash, MissingTipsFileIsReportedAndTheSplashStillShows) {
     std::filesystem::rename("text/tips.txt", moved);
     testsupport::reports().clear();
     {
-        LauncherContext context{testsupport::launcherPlaces()};
+        LauncherContext context{testsupport::launcherPlaces(), testsupport::sampleMedium()};
         SplashScreen splash(context);
         splash.show();
         EXPECT_TRUE(splash.isVisible());

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/medium/folder_medium.h"
 #include "launcher/core/places.h"
 #include "launcher/core/settings/settings.h"
 #include "tests/support/sample_cd.h"
+
+#include <memory>
 
 namespace testsupport {
 
@@ -13,6 +16,11 @@ inline launcher::core::Places launcherPlaces() {
     places.settingsFile =
         launcher::core::settings::SettingsStore::defaultFileFor(sampleConfigHome().string(), "", "/");
     return places;
+}
+
+// The sample CD as the launcher reads it: through a medium, here its folder.
+inline std::shared_ptr<const common::medium::Medium> sampleMedium() {
+    return std::make_shared<common::medium::FolderMedium>(sampleRoot() / "cd");
 }
 
 } // namespace testsupport

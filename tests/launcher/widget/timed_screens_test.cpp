@@ -13,7 +13,7 @@ using namespace launcher::screens;
 namespace {
 
 template <typename T> int ticksUntilClosed() {
-    LauncherContext context{testsupport::launcherPlaces()};
+    LauncherContext context{testsupport::launcherPlaces(), testsupport::sampleMedium()};
     T screen(context);
     screen.show();
     int ticks = 0;
@@ -55,7 +55,7 @@ TEST(TimedScreens, ClicksAndKeys) {
         {"shift alone", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Shift); }, false},
     };
     for (const auto& c : cases) {
-        LauncherContext context{testsupport::launcherPlaces()};
+        LauncherContext context{testsupport::launcherPlaces(), testsupport::sampleMedium()};
         LogoScreen logo(context);
         logo.show();
         c.act(&logo);
@@ -69,7 +69,7 @@ TEST(TimedScreens, ClicksAndKeys) {
 
 TEST(TimedScreens, LogoRestartsItsCountAtEachShowing) {
     testsupport::enterSampleCd();
-    LauncherContext context{testsupport::launcherPlaces()};
+    LauncherContext context{testsupport::launcherPlaces(), testsupport::sampleMedium()};
     LogoScreen logo(context);
     logo.show();
     logo.tick();
