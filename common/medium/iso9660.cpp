@@ -132,6 +132,7 @@ IsoVolume::IsoVolume(std::uint64_t dataBytes, const DataReader& read) {
     std::set<std::uint64_t> visited;
     std::uint64_t folderBytesRead = 0;
     bool rockRidge = false;
+    bool relocations = false;
     std::size_t suspSkip = 0;
 
     auto continuation = [&](std::uint32_t block, std::uint32_t offset, std::uint32_t length) {
@@ -205,6 +206,7 @@ IsoVolume::IsoVolume(std::uint64_t dataBytes, const DataReader& read) {
                 if (rr.name)
                     name = *rr.name;
                 childAt = rr.childAt;
+                relocations = relocations || childAt.has_value();
             }
             const bool isFolder = (flags & 0x02) != 0 || childAt.has_value();
             IsoNode& parent = nodes_[folder.node];
@@ -246,6 +248,13 @@ IsoVolume::IsoVolume(std::uint64_t dataBytes, const DataReader& read) {
         }
     }
 
+    // The folder that held the moved folders is left empty by the moves: not a folder of the disc.
+    if (relocations)
+        std::erase_if(nodes_.front().children, [&](std::uint32_t child) {
+            const IsoNode& node = nodes_[child];
+            return node.kind == EntryKind::folder && node.children.empty() &&
+                   (node.name == "rr_moved" || node.name == ".rr_moved");
+        });
     for (IsoNode& folder : nodes_) {
         auto byName = [&](std::uint32_t a, std::uint32_t b) { return nodes_[a].name < nodes_[b].name; };
         std::stable_sort(folder.children.begin(), folder.children.end(), byName);
