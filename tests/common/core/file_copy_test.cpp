@@ -22,10 +22,12 @@ class FileCopy : public ScratchFolder {
         common::FileOutcome outcome;
         std::vector<size_t> pieces; // as `copied` was told them
     };
-    Copy copy(const fs::path& source, const fs::path& destination, common::CopyWay way, size_t stopAfter = 0) {
+    Copy copy(const fs::path& source, const fs::path& destination, common::CopyWay way,
+              size_t stopAfter = 0) {
         Copy result;
         result.outcome = common::copyRegularFile(
-            source, destination, buffer_, kPiece, [&](size_t got) {
+            source, destination, buffer_, kPiece,
+            [&](size_t got) {
                 result.pieces.push_back(got);
                 return result.pieces.size() != stopAfter;
             },
