@@ -87,7 +87,9 @@ std::vector<Track> parseCcdSheet(std::string_view text, std::uint64_t imgBytes) 
     };
     std::vector<Start> starts;
     std::optional<long long> leadOut;
-    for (const auto& [name, section] : sections) {
+    for (const auto& named : sections) {
+        const std::string& name = named.first;
+        const Section& section = named.second;
         if (!name.starts_with("entry "))
             continue;
         auto value = [&](const char* key) -> std::optional<long long> {
