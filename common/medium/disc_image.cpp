@@ -55,6 +55,18 @@ struct Layout {
     std::vector<Track> tracks;
 };
 
+bool sheetNames(const fs::path& cue, const fs::path& file) {
+    try {
+        for (const CueFile& named : parseCueSheet(readSheet(cue)).files)
+            if (const fs::path found = findSheetFile(cue, named.name);
+                !found.empty() && fs::equivalent(found, file))
+                return true;
+    } catch (const std::exception&) {
+        // A sheet that cannot be read leaves the bin to be read alone.
+    }
+    return false;
+}
+
 Layout cueLayout(const fs::path& image) {
     const CueSheet sheet = parseCueSheet(readSheet(image));
     Layout layout;
@@ -95,6 +107,10 @@ Layout imageLayout(const fs::path& image) {
     if (ext == ".img")
         if (const fs::path ccd = sibling(image, ".ccd"); !ccd.empty())
             return ccdLayout(ccd, image);
+    // A bin chosen in place of its sheet: the sheet knows the audio tracks and the modes.
+    if (ext == ".bin" || ext == ".img")
+        if (const fs::path cue = sibling(image, ".cue"); !cue.empty() && sheetNames(cue, image))
+            return cueLayout(cue);
     Layout layout;
     layout.files.push_back(std::make_unique<ImageFile>(image));
     if (ext == ".nrg")

@@ -48,19 +48,22 @@ TEST(CueSheetTest, FaultsAreToldWithTheirLine) {
         {"", "the cue sheet names no track"},
         {"REM only\n", "the cue sheet names no track"},
         {"TRACK 01 AUDIO\n", "line 1 of the cue sheet: TRACK before any FILE"},
-        {"FILE a.bin BINARY\nTRACK 01 MODE3/2352\n", "line 2 of the cue sheet: unknown track mode MODE3/2352"},
+        {"FILE a.bin BINARY\nTRACK 01 MODE3/2352\n",
+         "line 2 of the cue sheet: unknown track mode MODE3/2352"},
         {"FILE a.bin BINARY\nTRACK 00 AUDIO\n", "line 2 of the cue sheet: bad TRACK number"},
         {"FILE a.bin BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\n",
          "line 4 of the cue sheet: bad TRACK number"},
         {"FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:75\n",
          "line 3 of the cue sheet: bad time 00:00:75 (mm:ss:ff)"},
-        {"FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 0000\n", "line 3 of the cue sheet: bad time 0000 (mm:ss:ff)"},
+        {"FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 0000\n",
+         "line 3 of the cue sheet: bad time 0000 (mm:ss:ff)"},
         {"FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 00 00:03:00\nINDEX 01 00:02:00\n",
          "line 4 of the cue sheet: INDEX 01 before INDEX 00"},
         {"FILE a.bin BINARY\nTRACK 01 AUDIO\n", "track 1 has no INDEX 01"},
         {"FILE \"a.bin BINARY\n", "line 1 of the cue sheet: a quote is not closed"},
         {"FILE a.bin BINARY\nTRACK 01 AUDIO\nPREGAP two\n", "line 3 of the cue sheet: bad time after PREGAP"},
-        {"FILE a.bin AIFF\n", "line 1 of the cue sheet: FILE of type AIFF cannot be read (only BINARY and MOTOROLA)"},
+        {"FILE a.bin AIFF\n",
+         "line 1 of the cue sheet: FILE of type AIFF cannot be read (only BINARY and MOTOROLA)"},
     };
     for (const auto& c : cases) {
         try {
@@ -74,10 +77,11 @@ TEST(CueSheetTest, FaultsAreToldWithTheirLine) {
 
 // One file holding a 2048-byte data track and audio after it: sizes differ inside the file.
 TEST(CueSheetTest, TracksOfOneFileStartWhereTheSectorsBeforeThemEnd) {
-    const medium::CueSheet sheet = medium::parseCueSheet("FILE disc.bin BINARY\n"
-                                                         "TRACK 01 MODE1/2048\nINDEX 01 00:00:00\n"
-                                                         "TRACK 02 AUDIO\nINDEX 00 00:01:00\nINDEX 01 00:01:10\n"
-                                                         "TRACK 03 AUDIO\nINDEX 01 00:02:00\n");
+    const medium::CueSheet sheet =
+        medium::parseCueSheet("FILE disc.bin BINARY\n"
+                              "TRACK 01 MODE1/2048\nINDEX 01 00:00:00\n"
+                              "TRACK 02 AUDIO\nINDEX 00 00:01:00\nINDEX 01 00:01:10\n"
+                              "TRACK 03 AUDIO\nINDEX 01 00:02:00\n");
     const std::uint64_t fileSize = 75 * 2048 + 75 * 2352 + 20 * 2352 + 100;
     const std::vector<medium::Track> tracks = medium::cueTracks(sheet, {fileSize});
     ASSERT_EQ(tracks.size(), 3u);

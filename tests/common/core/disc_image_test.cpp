@@ -221,4 +221,19 @@ TEST_F(DiscImageTest, ImagesAreTakenByNameAndContents) {
     EXPECT_FALSE(medium::looksLikeDiscImage(folder_ / "notes.txt"));
 }
 
+TEST_F(DiscImageTest, ABinChosenBesideItsSheetKeepsTheSheetsTracks) {
+    const std::string raw = testsupport::rawSectors(smallVolume().image(), testsupport::RawKind::mode1_2352);
+    const fs::path bin = write("Disc.bin", raw + std::string(2352 * 3, '\1'));
+    write("disc.CUE", "FILE \"Disc.bin\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n"
+                      "TRACK 02 AUDIO\nINDEX 01 00:00:40\n");
+    const std::unique_ptr<medium::Medium> cd = medium::openMedium(bin);
+    EXPECT_EQ(cd->origin(), bin);
+    EXPECT_EQ(readAll(*cd, "HELLO.TXT"), "hello");
+    ASSERT_EQ(cd->audioTracks().size(), 1u);
+    EXPECT_EQ(cd->audioTracks()[0].bytes, 2352u * 3);
+    // A sheet of that name that names another file is not this bin's.
+    write("disc.CUE", "FILE \"other.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
+    EXPECT_TRUE(medium::openMedium(bin)->audioTracks().empty());
+}
+
 } // namespace

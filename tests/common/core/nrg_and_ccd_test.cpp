@@ -55,16 +55,19 @@ TEST_F(NrgAndCcdTest, NeroImagesOfBothTrailersGiveTheirTracks) {
         const std::string body = pregap + data + audio;
         const int width = wide ? 8 : 4;
         auto entry = [&](int size, int mode, std::uint64_t index0, std::uint64_t index1, std::uint64_t end) {
-            return std::string(12, '\0') + bigEndian(size, 2) + static_cast<char>(mode) + std::string(3, '\0') +
-                   bigEndian(index0, width) + bigEndian(index1, width) + bigEndian(end, width);
+            return std::string(12, '\0') + bigEndian(size, 2) + static_cast<char>(mode) +
+                   std::string(3, '\0') + bigEndian(index0, width) + bigEndian(index1, width) +
+                   bigEndian(end, width);
         };
-        const std::string dao = bigEndian(0, 4) + std::string(14, '\0') + std::string(2, '\0') + '\x01' + '\x02' +
-                                entry(2048, 0, 0, pregap.size(), pregap.size() + data.size()) +
-                                entry(2352, 7, pregap.size() + data.size(), pregap.size() + data.size(), body.size());
+        const std::string dao =
+            bigEndian(0, 4) + std::string(14, '\0') + std::string(2, '\0') + '\x01' + '\x02' +
+            entry(2048, 0, 0, pregap.size(), pregap.size() + data.size()) +
+            entry(2352, 7, pregap.size() + data.size(), pregap.size() + data.size(), body.size());
         const std::string chunks = chunk(wide ? "CUEX" : "CUES", std::string(32, '\0')) +
                                    chunk(wide ? "DAOX" : "DAOI", dao) + chunk("SINF", bigEndian(1, 4)) +
                                    chunk("END!", "");
-        const std::string trailer = wide ? "NER5" + bigEndian(body.size(), 8) : "NERO" + bigEndian(body.size(), 4);
+        const std::string trailer =
+            wide ? "NER5" + bigEndian(body.size(), 8) : "NERO" + bigEndian(body.size(), 4);
         const fs::path image = write(wide ? "disc5.nrg" : "disc.NRG", body + chunks + trailer);
         const std::unique_ptr<medium::Medium> cd = medium::openMedium(image);
         EXPECT_EQ(medium::readDataFile(*cd, "levels.csv", 100), "Title\n");
@@ -87,11 +90,14 @@ TEST_F(NrgAndCcdTest, DamagedNeroTrailersAreRefused) {
         {body + chunk("DAOX", std::string(10, '\0')) + "NER5" + bigEndian(body.size(), 8),
          "a DAOX chunk too short for its header"},
         {body + chunk("END!", "") + "NER5" + bigEndian(body.size(), 8), "the Nero trailer lists no track"},
-        {body + chunk("DAOX", std::string(22, '\0') + std::string(12, '\0') + bigEndian(2000, 2) + std::string(28, '\0')) +
+        {body +
+             chunk("DAOX", std::string(22, '\0') + std::string(12, '\0') + bigEndian(2000, 2) +
+                               std::string(28, '\0')) +
              "NER5" + bigEndian(body.size(), 8),
          "track 0 has sectors of 2000 bytes"},
-        {body + chunk("DAOX", std::string(22, '\0') + std::string(12, '\0') + bigEndian(2048, 2) + std::string(12, '\0') +
-                                  bigEndian(0, 8) + bigEndian(body.size() * 2, 8)) +
+        {body +
+             chunk("DAOX", std::string(22, '\0') + std::string(12, '\0') + bigEndian(2048, 2) +
+                               std::string(12, '\0') + bigEndian(0, 8) + bigEndian(body.size() * 2, 8)) +
              "NER5" + bigEndian(body.size(), 8),
          "track 0 lies outside the image"},
     };
@@ -112,16 +118,17 @@ TEST_F(NrgAndCcdTest, CloneCdSheetsGiveDataAndAudioTracks) {
     const std::string audio = samples(2352 * 7);
     write("Disc.IMG", data + gap + audio);
     const std::uint64_t dataSectors = data.size() / 2352;
-    const fs::path ccd = write("Disc.ccd", "[CloneCD]\r\nVersion=3\r\n[Disc]\r\nTocEntries=5\r\n"
-                                           "[Entry 0]\r\nPoint=0xa2\r\nControl=0x00\r\nPLBA=" +
-                                               std::to_string(dataSectors + 9) +
-                                               "\r\n[Entry 1]\r\nPoint=0x01\r\nControl=0x04\r\nPLBA=0\r\n"
-                                               "[Entry 2]\r\nPoint=0x02\r\nControl=0x01\r\nPLBA=" +
-                                               std::to_string(dataSectors + 2) +
-                                               "\r\n[TRACK 1]\r\nMODE=1\r\nINDEX 1=0\r\n[TRACK 2]\r\nMODE=0\r\n"
-                                               "INDEX 0=" +
-                                               std::to_string(dataSectors) +
-                                               "\r\nINDEX 1=" + std::to_string(dataSectors + 2) + "\r\n");
+    const fs::path ccd =
+        write("Disc.ccd", "[CloneCD]\r\nVersion=3\r\n[Disc]\r\nTocEntries=5\r\n"
+                          "[Entry 0]\r\nPoint=0xa2\r\nControl=0x00\r\nPLBA=" +
+                              std::to_string(dataSectors + 9) +
+                              "\r\n[Entry 1]\r\nPoint=0x01\r\nControl=0x04\r\nPLBA=0\r\n"
+                              "[Entry 2]\r\nPoint=0x02\r\nControl=0x01\r\nPLBA=" +
+                              std::to_string(dataSectors + 2) +
+                              "\r\n[TRACK 1]\r\nMODE=1\r\nINDEX 1=0\r\n[TRACK 2]\r\nMODE=0\r\n"
+                              "INDEX 0=" +
+                              std::to_string(dataSectors) + "\r\nINDEX 1=" + std::to_string(dataSectors + 2) +
+                              "\r\n");
     for (const fs::path& opened : {ccd, folder_ / "Disc.IMG"}) {
         const std::unique_ptr<medium::Medium> cd = medium::openMedium(opened);
         EXPECT_EQ(medium::readDataFile(*cd, "levels.csv", 100), "Title\n");
@@ -140,8 +147,10 @@ TEST_F(NrgAndCcdTest, DamagedCloneCdSheetsAreRefused) {
         {"[Entry 0]\nPoint=1\nPLBA=0\n", "not a CloneCD sheet (no [CloneCD] or [Disc] section)"},
         {"[CloneCD]\n[Entry 0]\nPoint=0xa0\nPLBA=0\n", "the .ccd lists no track"},
         {"[CloneCD]\n[Entry 0]\nPoint=1\n", "[entry 0] lacks Point or PLBA"},
-        {"[CloneCD]\n[Entry 0]\nPoint=1\nControl=4\nPLBA=-150\n", "track 1 starts at -150, outside the image"},
-        {"[CloneCD]\n[Entry 0]\nPoint=1\nControl=4\nPLBA=999999\n", "track 1 starts at 999999, outside the image"},
+        {"[CloneCD]\n[Entry 0]\nPoint=1\nControl=4\nPLBA=-150\n",
+         "track 1 starts at -150, outside the image"},
+        {"[CloneCD]\n[Entry 0]\nPoint=1\nControl=4\nPLBA=999999\n",
+         "track 1 starts at 999999, outside the image"},
     };
     for (const auto& c : cases) {
         const fs::path ccd = write("disc.ccd", c.sheet);

@@ -13,14 +13,16 @@ namespace {
 std::string both32(std::uint32_t value) {
     std::string out(8, '\0');
     for (int i = 0; i < 4; ++i)
-        out[static_cast<std::size_t>(i)] = out[static_cast<std::size_t>(7 - i)] = static_cast<char>(value >> (8 * i));
+        out[static_cast<std::size_t>(i)] = out[static_cast<std::size_t>(7 - i)] =
+            static_cast<char>(value >> (8 * i));
     return out;
 }
 
 const std::string kSp = std::string("SP\x07\x01\xBE\xEF\x00", 7);
 
 std::string nm(const std::string& name, int flags = 0) {
-    return "NM" + std::string(1, static_cast<char>(5 + name.size())) + "\x01" + static_cast<char>(flags) + name;
+    return "NM" + std::string(1, static_cast<char>(5 + name.size())) + "\x01" + static_cast<char>(flags) +
+           name;
 }
 
 std::string ce(std::uint32_t block, std::uint32_t offset, std::uint32_t length) {
@@ -63,7 +65,8 @@ TEST_F(RockRidgeTest, AContinuationOutsideTheImageIsRefused) {
         medium::openDiscImage(image);
         ADD_FAILURE() << "taken";
     } catch (const medium::MediumError& e) {
-        EXPECT_EQ(e.what(), image.string() + ": a Rock Ridge continuation area lies past the end of the image");
+        EXPECT_EQ(e.what(),
+                  image.string() + ": a Rock Ridge continuation area lies past the end of the image");
     }
 }
 
