@@ -47,6 +47,28 @@ class IsoBuilder {
         return *this;
     }
 
+    // A Joliet descriptor in place of the terminator, which moves one sector on; names in
+    // this tree are UCS-2 big endian.
+    IsoBuilder& joliet(std::uint32_t rootSector, std::uint32_t rootBytes) {
+        std::string svd(image_.substr(16 * 2048, 2048));
+        svd[0] = 2;
+        svd.replace(88, 3, "%/E");
+        svd.replace(156, 34, record({std::string(1, '\0'), rootSector, rootBytes, kFolder}));
+        std::string end(image_.substr(17 * 2048, 2048));
+        put(17, svd);
+        put(18, end);
+        return *this;
+    }
+
+    static std::string ucs2(std::u16string_view name) {
+        std::string out;
+        for (const char16_t unit : name) {
+            out += static_cast<char>(unit >> 8);
+            out += static_cast<char>(unit & 0xff);
+        }
+        return out;
+    }
+
     // A folder's records at `sector`: "." (with `dotSystemUse`) and ".." first, then `records`.
     IsoBuilder& folder(std::uint32_t sector, std::uint32_t parent, const std::vector<IsoRecord>& records,
                        std::string_view dotSystemUse = {}) {

@@ -111,6 +111,24 @@ TEST_F(DiscImageTest, NamesMatchAsWrittenFirstThenWithoutCase) {
     EXPECT_EQ(readAll(*cd, "abc"), "2");
 }
 
+TEST_F(DiscImageTest, JolietNamesAreReadInPlaceOfThePlainOnes) {
+    IsoBuilder iso(30);
+    iso.primary(20, 2048)
+        .joliet(21, 2048)
+        .folder(20, 20, {{"CAFE.TXT;1", 24, 4}})
+        .folder(21, 21,
+                {{IsoBuilder::ucs2(u"Caf\u00e9 Menu.txt;1"), 24, 4},
+                 {IsoBuilder::ucs2(u"\U0001F3AE"), 22, 2048, kFolder},
+                 {IsoBuilder::ucs2(u"no version"), 25, 2}})
+        .folder(22, 21, {})
+        .put(24, "menu")
+        .put(25, "nv");
+    const std::unique_ptr<medium::Medium> cd = medium::openDiscImage(write("joliet.iso", iso.image()));
+    EXPECT_EQ(cd->list(""), (std::vector<medium::Entry>{{"Caf\xC3\xA9 Menu.txt", medium::EntryKind::file, 4},
+                                                        {"no version", medium::EntryKind::file, 2},
+                                                        {"\xF0\x9F\x8E\xAE", medium::EntryKind::folder, 0}}));
+}
+
 TEST_F(DiscImageTest, DamagedImagesAreRefusedWithOneClearLine) {
     const std::string good = smallVolume().image();
     auto withFolder = [](std::uint32_t sector, std::uint32_t parent, std::vector<IsoRecord> records) {
