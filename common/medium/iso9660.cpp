@@ -147,20 +147,23 @@ IsoVolume::IsoVolume(std::uint64_t dataBytes, const DataReader& read) {
     while (!pending.empty()) {
         PendingFolder folder = pending.front();
         pending.pop_front();
-        const std::string where =
-            folder.node == 0 ? std::string("the root folder") : "folder " + pathOf(nodes_[folder.node]);
+        // Named only for a fault: a path costs its depth, and a deep tree has many folders.
+        const auto where = [&] {
+            return folder.node == 0 ? std::string("the root folder")
+                                    : "folder " + pathOf(nodes_[folder.node]);
+        };
         if (!visited.insert(folder.offset).second)
-            throw ImageFault("the folders loop: " + where + " is reached twice");
+            throw ImageFault("the folders loop: " + where() + " is reached twice");
         if (folder.offset >= dataBytes || dataBytes - folder.offset < folder.bytes)
-            throw ImageFault(where + " lies past the end of the image");
+            throw ImageFault(where() + " lies past the end of the image");
         if (folder.sizeFromDot) {
             read(folder.offset, sector);
             folder.bytes = std::to_integer<unsigned>(sector[0]) >= 34 ? le32(sector.data() + 10) : 0;
             if (dataBytes - folder.offset < folder.bytes)
-                throw ImageFault(where + " lies past the end of the image");
+                throw ImageFault(where() + " lies past the end of the image");
         }
         if (folder.bytes > kMaxFolderBytes || (folderBytesRead += folder.bytes) > kMaxAllFolderBytes)
-            throw ImageFault(where + " is too large");
+            throw ImageFault(where() + " is too large");
         std::vector<std::byte> records(static_cast<std::size_t>(folder.bytes));
         read(folder.offset, records);
 
@@ -176,7 +179,7 @@ IsoVolume::IsoVolume(std::uint64_t dataBytes, const DataReader& read) {
             const std::size_t nameLength =
                 at + 33 <= sectorEnd ? std::to_integer<std::size_t>(record[32]) : 0;
             if (length < 34 || at + length > sectorEnd || 33 + nameLength > length)
-                throw ImageFault(where + " holds a broken directory record");
+                throw ImageFault(where() + " holds a broken directory record");
             at += length;
             const std::span<const std::byte> rawName(record + 33, nameLength);
             const std::size_t systemUseStart = 33 + nameLength + (nameLength % 2 == 0 ? 1 : 0);
