@@ -201,16 +201,25 @@ TEST_F(DiscImageTest, AReadThatMeetsTheImageCutShortFails) {
 }
 
 TEST_F(DiscImageTest, ThreadsReadTheSameImageAtOnce) {
-    const std::unique_ptr<medium::Medium> cd = medium::openDiscImage(
-        write("disc.bin", testsupport::rawSectors(smallVolume().image(), testsupport::RawKind::mode1_2352)));
+    IsoBuilder iso(180);
+    iso.primary(18, 2048)
+        .folder(18, 18, {{"A.DAT;1", 20, 80 * 2048}, {"B.DAT;1", 100, 79 * 2048 + 5}})
+        .put(20, pattern(80 * 2048, 4))
+        .put(100, pattern(79 * 2048 + 5, 5));
+    const std::unique_ptr<medium::Medium> cd = medium::openDiscImage(write("disc.iso", iso.image()));
     std::vector<std::thread> readers;
     std::atomic<int> wrong = 0;
-    for (int t = 0; t < 4; ++t)
+    for (int t = 0; t < 6; ++t)
         readers.emplace_back([&, t] {
-            for (int i = 0; i < 200; ++i) {
-                const bool inner = (i + t) % 2 == 0;
-                const std::string bytes = readAll(*cd, inner ? "SUB/INNER.DAT" : "SUB/TWO.DAT");
-                if (bytes != (inner ? pattern(3000, 1) : pattern(2048, 2) + pattern(100, 3)))
+            for (int i = 0; i < 20; ++i) {
+                const bool a = (i + t) % 2 == 0;
+                // Small pieces: many reads, each at its own offset, interleaved with the other threads'.
+                const std::unique_ptr<medium::FileReader> reader = cd->open(a ? "A.DAT" : "B.DAT");
+                std::string bytes;
+                std::byte piece[509];
+                while (const std::size_t n = reader->read(piece))
+                    bytes.append(reinterpret_cast<const char*>(piece), n);
+                if (bytes != (a ? pattern(80 * 2048, 4) : pattern(79 * 2048 + 5, 5)))
                     ++wrong;
             }
         });
