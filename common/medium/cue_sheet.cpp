@@ -157,6 +157,8 @@ CueSheet parseCueSheet(std::string_view text) {
             if (!at)
                 throw fault("bad time " + (*words)[2] + " (mm:ss:ff)");
             if (*index == 0) {
+                if (seenIndex01 && *at > track.index01)
+                    throw fault("INDEX 00 after INDEX 01");
                 track.index00 = *at;
             } else if (*index == 1) {
                 if (track.index00 && *track.index00 > *at)

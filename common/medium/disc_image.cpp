@@ -91,6 +91,8 @@ Layout ccdLayout(const fs::path& ccd, const fs::path& img) {
     Layout layout;
     layout.files.push_back(std::make_unique<ImageFile>(img));
     layout.tracks = parseCcdSheet(readSheet(ccd), layout.files.back()->size());
+    for (Track& track : layout.tracks)
+        takeModeFromSectors(*layout.files.back(), track);
     return layout;
 }
 
@@ -113,10 +115,13 @@ Layout imageLayout(const fs::path& image) {
             return cueLayout(cue);
     Layout layout;
     layout.files.push_back(std::make_unique<ImageFile>(image));
-    if (ext == ".nrg")
+    if (ext == ".nrg") {
         layout.tracks = readNrgTracks(*layout.files.back());
-    else
+        for (Track& track : layout.tracks)
+            takeModeFromSectors(*layout.files.back(), track);
+    } else {
         layout.tracks.push_back(bareImageTrack(*layout.files.back()));
+    }
     return layout;
 }
 

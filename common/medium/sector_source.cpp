@@ -134,6 +134,21 @@ std::unique_ptr<FileReader> openTrackSamples(const ImageFile& file, const Track&
     return std::make_unique<SamplesReader>(file, track);
 }
 
+void takeModeFromSectors(const ImageFile& file, Track& track) {
+    if ((track.format != SectorFormat::mode1Raw && track.format != SectorFormat::mode2Raw) ||
+        track.sectors == 0 || track.start + 16 > file.size())
+        return;
+    std::array<std::byte, 16> head{};
+    file.readAt(track.start, head);
+    if (std::memcmp(head.data(), kSync.data(), kSync.size()) != 0)
+        return;
+    const unsigned mode = std::to_integer<unsigned>(head[15]);
+    if (mode == 1)
+        track.format = SectorFormat::mode1Raw;
+    else if (mode == 2)
+        track.format = SectorFormat::mode2Raw;
+}
+
 Track bareImageTrack(const ImageFile& file) {
     Track track;
     track.number = 1;

@@ -21,6 +21,10 @@ void readTrackPayload(const ImageFile& file, const Track& track, std::uint64_t o
 // The samples of an audio track from its start to its end.
 std::unique_ptr<FileReader> openTrackSamples(const ImageFile& file, const Track& track);
 
+// A raw data track whose sheet may not say its mode right (Nero's codes, CloneCD's
+// [TRACK] sections): the mode its first sector carries.
+void takeModeFromSectors(const ImageFile& file, Track& track);
+
 // The data track of an image that comes without a sheet: 2048-byte sectors, or raw ones
 // told by their sync pattern and mode byte, or the 2336-byte form of mode 2. Throws
 // ImageFault when no ISO 9660 volume is found in any of them.

@@ -60,6 +60,8 @@ TEST(CueSheetTest, FaultsAreToldWithTheirLine) {
         {"FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 00 00:03:00\nINDEX 01 00:02:00\n",
          "line 4 of the cue sheet: INDEX 01 before INDEX 00"},
         {"FILE a.bin BINARY\nTRACK 01 AUDIO\n", "track 1 has no INDEX 01"},
+        {"FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:02:00\nINDEX 00 00:03:00\n",
+         "line 4 of the cue sheet: INDEX 00 after INDEX 01"},
         {"FILE \"a.bin BINARY\n", "line 1 of the cue sheet: a quote is not closed"},
         {"FILE a.bin BINARY\nTRACK 01 AUDIO\nPREGAP two\n", "line 3 of the cue sheet: bad time after PREGAP"},
         {"FILE a.bin AIFF\n",

@@ -113,7 +113,8 @@ TEST_F(NrgAndCcdTest, DamagedNeroTrailersAreRefused) {
 }
 
 TEST_F(NrgAndCcdTest, CloneCdSheetsGiveDataAndAudioTracks) {
-    const std::string data = testsupport::rawSectors(volume(), testsupport::RawKind::mode1_2352);
+    // Mode 2 sectors under a sheet that says MODE=1: the sectors' own mode byte is believed.
+    const std::string data = testsupport::rawSectors(volume(), testsupport::RawKind::mode2_2352);
     const std::string gap(2352 * 2, '\0');
     const std::string audio = samples(2352 * 7);
     write("Disc.IMG", data + gap + audio);
