@@ -10,7 +10,7 @@ PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools lib
             libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xauth \
             clang libclang-rt-14-dev ffmpeg mpv xdotool imagemagick x11-utils pulseaudio pulseaudio-utils sox unrtf \
             librsvg2-bin dpkg-dev lintian desktop-file-utils appstream groff-base weston xwayland qt6-wayland \
-            quakespasm fteqcc iproute2 python3 openbox tesseract-ocr genisoimage bchunk libarchive-tools \
+            quakespasm fteqcc iproute2 python3 openbox tesseract-ocr genisoimage xorriso bchunk libarchive-tools \
             shared-mime-info libglib2.0-bin libvorbis-dev vorbis-tools
 
 .PHONY: all deps configure build sample run run-demos run-video test bench install package clean
