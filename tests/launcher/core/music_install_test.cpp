@@ -1,3 +1,4 @@
+#include "common/medium/folder_medium.h"
 #include "launcher/core/install/installer.h"
 #include "launcher/core/install/level_records.h"
 #include "launcher/core/music/music_install.h"
@@ -25,7 +26,7 @@ class MusicInstall : public ::testing::Test {
     fs::path settings = dir.path() / "Grimvale.ini";
     StoppingFeedback ui;
     RecordingView view;
-    catalogue::Catalogue catalogue{cd};
+    catalogue::Catalogue catalogue{std::make_shared<common::medium::FolderMedium>(cd)};
     std::string currentQuakeDir;
     AudioMedium medium;
     install::InstallSetup setup{catalogue,
