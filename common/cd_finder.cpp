@@ -1,8 +1,9 @@
 #include "common/cd_finder.h"
 
 #include "common/cdpath.h"
-#include "common/cue_sheet_files.h"
 #include "common/file_status.h"
+#include "common/medium/cue_sheet.h"
+#include "common/medium/image_fault.h"
 
 #include <algorithm>
 #include <fstream>
@@ -58,6 +59,17 @@ std::string sheetStart(const fs::path& file) {
     return text;
 }
 
+// The file names a sheet's FILE lines give; none for a sheet that cannot be read.
+std::vector<std::string> filesNamedBy(const std::string& sheet) {
+    std::vector<std::string> names;
+    try {
+        for (const medium::CueFile& file : medium::parseCueSheet(sheet).files)
+            names.push_back(file.name);
+    } catch (const medium::ImageFault&) {
+    }
+    return names;
+}
+
 // The disc images at the top level of `folder`, in name order, without the raw files a
 // sheet beside them claims (those are read through their sheet). Unreadable entries are
 // passed over.
@@ -72,7 +84,7 @@ std::vector<fs::path> imagesIn(const fs::path& folder) {
     for (const fs::path& image : images) {
         const std::string extension = lowerCase(image.extension().string());
         if (extension == ".cue")
-            for (const std::string& name : cueSheetFiles(sheetStart(image)))
+            for (const std::string& name : filesNamedBy(sheetStart(image)))
                 claimed.insert(lowerCase(fs::path(name).filename().string()));
         else if (extension == ".ccd")
             claimed.insert(lowerCase(image.stem().string() + ".img"));

@@ -34,9 +34,10 @@ e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # e2e_open_main_menu: starts the launcher in the current folder (APP_PID), skips the
 # logo with a key, and sets MAIN to the main menu once the splash has gone.
+# E2E_CD, when set, is the CD given with --cd.
 e2e_open_main_menu() {
     local logo
-    "$BIN/grimvale" & APP_PID=$!
+    "$BIN/grimvale" ${E2E_CD:+--cd "$E2E_CD"} & APP_PID=$!
     logo=$(e2e_wait_window '^fLogo$' 10) || e2e_fail "no logo"
     e2e_key "$logo" space
     MAIN=$(e2e_wait_window '^Grimvale$' 10) || e2e_fail "no main menu"

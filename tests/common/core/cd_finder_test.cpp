@@ -170,7 +170,7 @@ TEST_F(CdImageFinderTest, ARawFileClaimedByASheetIsNotOpenedByItself) {
     image(dl / "game.cue", catalogueOnly);
     fs::create_directories(dl);
     std::ofstream(dl / "game.cue")
-        << "REM made by hand\r\nFILE \"GAME.BIN\" BINARY\r\n  TRACK 01 MODE1/2352\r\n";
+        << "REM made by hand\r\nFILE \"GAME.BIN\" BINARY\r\n  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n";
     image(dl / "game.bin", wholeCd);
     image(dl / "clone.ccd", catalogueOnly);
     image(dl / "clone.img", wholeCd);

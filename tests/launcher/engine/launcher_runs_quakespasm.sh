@@ -92,6 +92,17 @@ expect_spawned "--play" "$quake" "$quake/grimvale"
 grimvale --uninstall "Harrow Mill"
 [ -z "$(find "$quake" -name gv1.bsp)" ] || e2e_fail "the uninstall left the level"
 
+# 1b. The same from the CD's disc image, started away from it: the map and the CD's music.
+image=$E2E_TMP/images/grimvale.cue
+(cd "$HOME" && grimvale --cd "$image" --quake "$quake" --install "Harrow Mill")
+[ -s "$quake/Grimvale/music/track02.ogg" ] && [ -s "$quake/Grimvale/music/track03.ogg" ] ||
+    e2e_fail "no music from the image: $(find "$quake/Grimvale")"
+(cd "$HOME" && grimvale --cd "$image" --quake "$quake" --play "Harrow Mill")
+expect_spawned "--play from the image" "$quake" "$quake/grimvale"
+(cd "$HOME" && grimvale --cd "$image" --uninstall "Harrow Mill")
+[ ! -e "$quake/Grimvale/music" ] && [ -z "$(find "$quake" -name gv1.bsp)" ] ||
+    e2e_fail "the uninstall left: $(find "$quake/Grimvale")"
+
 # 2. The run screen's Run, a read-only Quake folder found afresh.
 rm -rf "$XDG_CONFIG_HOME"
 mkdir -p "$readonly_quake"
@@ -107,4 +118,4 @@ e2e_wait_text "$SCREEN" 344 320 201 17 'Ready.*quakespasm'
 e2e_click "$SCREEN" 422 180
 expect_spawned "Run" "$base" "$base/grimvale"
 kill "$APP_PID"; wait "$APP_PID" || true; APP_PID=
-echo "2 passed, 0 failed"
+echo "3 passed, 0 failed"
