@@ -76,6 +76,24 @@ e2e_wait_gone "^The Grimvale CD's folder$" 5 || e2e_fail "the folder chooser sta
 reach_main_menu chosen
 grep -qxF "CdFolder=$disc" "$store" || e2e_fail "the chosen folder was not remembered: $(cat "$store")"
 quit_from_main_menu chosen
+
+# 4b. The chooser takes a disc image as well: its second button, the image's file name.
+image=$E2E_TMP/images/grimvale.iso
+export XDG_CONFIG_HOME=$E2E_TMP/fresh-image/.config
+store=$XDG_CONFIG_HOME/Corvantis/Grimvale.ini
+(cd "$E2E_TMP" && exec "$BIN/grimvale") & APP_PID=$!
+chooser=$(e2e_wait_window '^Grimvale - CD not found$' 10) || e2e_fail "no chooser for the image"
+e2e_key "$chooser" Tab
+e2e_key "$chooser" space
+picker=$(e2e_wait_window "^A disc image of the Grimvale CD$" 10) || e2e_fail "no image chooser"
+e2e_key "$picker" ctrl+a
+xdotool type --delay 20 "$image"
+sleep 0.3
+xdotool key Return
+e2e_wait_gone "^A disc image of the Grimvale CD$" 5 || e2e_fail "the image chooser stayed"
+reach_main_menu "chosen image"
+grep -qxF "CdFolder=$image" "$store" || e2e_fail "the chosen image was not remembered: $(cat "$store")"
+quit_from_main_menu "chosen image"
 # 5. A folder named with --cd that is not the CD: one line, the chooser (not the CD used
 # last), and quitting there ends with 1.
 "$BIN/grimvale" --cd "$E2E_TMP/no/such/folder" 2>"$E2E_TMP/err" & APP_PID=$!
