@@ -3,6 +3,7 @@
 #include "common/file_outcome.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <span>
@@ -37,5 +38,13 @@ FileOutcome copyRegularFile(const std::filesystem::path& source, const std::file
 FileOutcome copyFromReader(const std::function<std::size_t(std::span<char>)>& read,
                            const std::filesystem::path& destination, std::span<char> buffer,
                            const std::function<bool(std::size_t)>& copied);
+
+// Copies `bytes` bytes of the open file `source` from `offset` (its own position is left
+// alone) to `destination`, as copyRegularFile copies a whole file: kernel pieces where it can,
+// else through `buffer`, `copied` told of each. A source that ends first fails at step read
+// with EIO. Steps: createDestination, copy, read, write (also a failing close), stopped.
+FileOutcome copyFileRange(int source, std::uint64_t offset, std::uint64_t bytes,
+                          const std::filesystem::path& destination, std::span<char> buffer,
+                          std::size_t kernelPiece, const std::function<bool(std::size_t)>& copied);
 
 } // namespace common

@@ -131,10 +131,7 @@ class IsoReader final : public FileReader {
         : file_(file), track_(track), extents_(node.extents), size_(node.size) {}
     std::uint64_t size() const override { return size_; }
     std::size_t read(std::span<std::byte> buffer) override {
-        while (extent_ < extents_.size() && within_ == extents_[extent_].bytes) {
-            ++extent_;
-            within_ = 0;
-        }
+        skipFinishedExtents();
         if (extent_ == extents_.size() || buffer.empty())
             return 0;
         const Extent& extent = extents_[extent_];
@@ -145,7 +142,31 @@ class IsoReader final : public FileReader {
         return n;
     }
 
+    std::optional<PlainRest> takePlainRest() override {
+        const bool cooked =
+            track_.format == SectorFormat::cooked && track_.stride == 2048 && !track_.swapBytes;
+        skipFinishedExtents();
+        if (!cooked || extents_.size() - extent_ > 1)
+            return std::nullopt;
+        PlainRest rest;
+        rest.fd = file_.descriptor();
+        if (extent_ < extents_.size()) {
+            const Extent& extent = extents_[extent_];
+            rest.offset = track_.start + extent.offset + within_;
+            rest.bytes = extent.bytes - within_;
+            within_ = extent.bytes;
+        }
+        return rest;
+    }
+
   private:
+    void skipFinishedExtents() {
+        while (extent_ < extents_.size() && within_ == extents_[extent_].bytes) {
+            ++extent_;
+            within_ = 0;
+        }
+    }
+
     const ImageFile& file_;
     const Track& track_;
     const std::vector<Extent>& extents_;

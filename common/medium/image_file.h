@@ -20,6 +20,8 @@ class ImageFile {
     ImageFile(UniqueFd fd, std::string name);
 
     const std::string& name() const { return name_; }
+    // For a copy the kernel makes; readAt() is the way to read.
+    int descriptor() const { return fd_.get(); }
     std::uint64_t size() const { return size_; }
     // Fills the whole buffer from `offset`; throws MediumError when the file ends first or
     // cannot be read.

@@ -45,6 +45,16 @@ class FileReader {
     // Fills up to buffer.size() bytes and returns how many; 0 only at the end. Throws
     // MediumError when the medium cannot be read or ends before the file does.
     virtual std::size_t read(std::span<std::byte> buffer) = 0;
+
+    // Where the rest of the file lies unchanged and in one piece in a file on disk (an
+    // extent of a cooked image): a copy may then have the kernel move those bytes. Taking
+    // it counts as reading them all. Nothing when the bytes must pass through read().
+    struct PlainRest {
+        int fd = -1; // open while the medium is
+        std::uint64_t offset = 0;
+        std::uint64_t bytes = 0;
+    };
+    virtual std::optional<PlainRest> takePlainRest() { return std::nullopt; }
 };
 
 // A CD audio track: 16-bit signed stereo samples at 44.1 kHz, little endian, read from

@@ -171,11 +171,12 @@ void LevelCopy::recordDestinations() {
     std::set<fs::path> made;                 // by installs still on record
     std::set<fs::path> ownFiles, ownFolders; // this level's records of an earlier install
     unsigned files = 0, folders = 0;
+    RecordedLocations locations;
     // An earlier install of the level keeps its records, also where the game folder was
     // elsewhere then: the new ones follow them, and a path recorded already is not repeated.
     auto add = [&](std::string_view kind, unsigned& number, std::set<fs::path>& own,
                    const std::string& path) {
-        std::optional<fs::path> location = recordedLocation(path);
+        std::optional<fs::path> location = locations.of(path);
         if (location && !own.insert(*location).second)
             return;
         store->writeString(title_, std::string(kind) + std::to_string(++number), path);
@@ -204,7 +205,7 @@ void LevelCopy::recordDestinations() {
         }
         std::error_code ec;
         fs::file_status status = fs::symlink_status(step.destination, ec);
-        std::optional<fs::path> location = recordedLocation(step.destination);
+        std::optional<fs::path> location = locations.of(step.destination);
         bool ours = status.type() == fs::file_type::not_found ||
                     (fs::is_directory(status) && location && made.count(*location));
         if (ours)
@@ -270,15 +271,23 @@ std::string LevelCopy::copyFromMedium(const std::string& source, const std::stri
     size_t unstepped = 0;
     auto copied = [&](size_t got) { return advance(got, unstepped); };
     auto read = [&](std::span<char> buffer) { return reader->read(std::as_writable_bytes(buffer)); };
+    const std::span<char> buffer(buffer_.get(), kBufferSize);
     try {
+        // A file that lies as it is in the image is left to the kernel, as from a folder.
+        const auto plain = reader->takePlainRest();
         const common::FileOutcome outcome =
-            common::copyFromReader(read, destination, std::span<char>(buffer_.get(), kBufferSize), copied);
+            plain ? common::copyFileRange(plain->fd, plain->offset, plain->bytes, destination, buffer,
+                                          kDirectPiece, copied)
+                  : common::copyFromReader(read, destination, buffer, copied);
         switch (outcome.failed) {
         case common::FileStep::none:
         case common::FileStep::stopped:
             return {};
         case common::FileStep::createDestination:
             return reason("cannot create the file", outcome.error.value());
+        case common::FileStep::copy:
+        case common::FileStep::read:
+            return "cannot read the source: " + reason(medium_->origin().c_str(), outcome.error.value());
         default:
             return reason("cannot write", outcome.error.value());
         }

@@ -55,16 +55,43 @@ std::vector<std::string> recordRun(const settings::SettingsStore& store, std::st
     return {};
 }
 
-std::optional<fs::path> recordedLocation(const std::string& record) {
-    fs::path path(record);
-    fs::path name = path.filename();
-    if (!path.is_absolute() || name.empty() || name == "." || name == "..")
-        return std::nullopt;
+namespace {
+
+bool namesAnEntry(const fs::path& path) {
+    const fs::path name = path.filename();
+    return path.is_absolute() && !name.empty() && name != "." && name != "..";
+}
+
+std::optional<fs::path> resolvedFolder(const fs::path& folder) {
     std::error_code ec;
-    fs::path folder = fs::weakly_canonical(path.parent_path(), ec);
+    fs::path resolved = fs::weakly_canonical(folder, ec);
     if (ec)
         return std::nullopt;
-    return folder / name;
+    return resolved;
+}
+
+} // namespace
+
+std::optional<fs::path> recordedLocation(const std::string& record) {
+    const fs::path path(record);
+    if (!namesAnEntry(path))
+        return std::nullopt;
+    const std::optional<fs::path> folder = resolvedFolder(path.parent_path());
+    if (!folder)
+        return std::nullopt;
+    return *folder / path.filename();
+}
+
+std::optional<fs::path> RecordedLocations::of(const std::string& record) {
+    const fs::path path(record);
+    if (!namesAnEntry(path))
+        return std::nullopt;
+    auto [at, added] = folders_.try_emplace(path.parent_path());
+    if (added)
+        at->second = resolvedFolder(path.parent_path());
+    if (!at->second)
+        return std::nullopt;
+    return *at->second / path.filename();
 }
 
 std::set<fs::path> recordedLocations(const settings::SettingsStore& store, std::string_view kind,

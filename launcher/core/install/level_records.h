@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,6 +39,16 @@ std::vector<std::string> recordRun(const settings::SettingsStore& store, std::st
 // exactly when their locations are equal, whichever name of the game folder or of the
 // Quake folder each was written through. Nothing for a relative or nameless record.
 std::optional<std::filesystem::path> recordedLocation(const std::string& record);
+
+// The same, each folder resolved once: for many records made at one time, while no link
+// among their folders changes.
+class RecordedLocations {
+  public:
+    std::optional<std::filesystem::path> of(const std::string& record);
+
+  private:
+    std::map<std::filesystem::path, std::optional<std::filesystem::path>> folders_;
+};
 
 // The locations of the records of this kind in every section but `exceptSection` (none
 // left out when it is empty): what other installed levels still hold.

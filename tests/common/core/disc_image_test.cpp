@@ -264,3 +264,44 @@ TEST_F(DiscImageTest, ABinChosenBesideItsSheetKeepsTheSheetsTracks) {
 }
 
 } // namespace
+
+namespace {
+
+// The bytes a reader's plain rest names, read from its descriptor.
+std::string plainBytes(const medium::FileReader::PlainRest& rest) {
+    std::string bytes(rest.bytes, '\0');
+    EXPECT_EQ(::pread(rest.fd, bytes.data(), bytes.size(), static_cast<off_t>(rest.offset)),
+              static_cast<ssize_t>(bytes.size()));
+    return bytes;
+}
+
+} // namespace
+
+// A cooked image lends the rest of a file in one extent to a kernel copy; a file whose
+// rest spans extents, and every file of a raw image, must be read.
+TEST_F(DiscImageTest, OnlyAFileLyingAsItIsInACookedImageOffersItsPlainRest) {
+    const std::string iso = smallVolume().image();
+    const std::unique_ptr<medium::Medium> cooked = medium::openDiscImage(write("disc.iso", iso));
+    std::unique_ptr<medium::FileReader> reader = cooked->open("SUB/INNER.DAT");
+    std::byte head[100];
+    ASSERT_EQ(reader->read(head), 100u);
+    std::optional<medium::FileReader::PlainRest> rest = reader->takePlainRest();
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(plainBytes(*rest), pattern(3000, 1).substr(100));
+    EXPECT_EQ(reader->read(head), 0u) << "taking the rest reads it";
+
+    reader = cooked->open("SUB/TWO.DAT");
+    EXPECT_FALSE(reader->takePlainRest()) << "two extents ahead";
+    std::byte first[2048];
+    ASSERT_EQ(reader->read(first), 2048u);
+    rest = reader->takePlainRest();
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(plainBytes(*rest), pattern(100, 3));
+
+    write("raw.bin", testsupport::rawSectors(iso, testsupport::RawKind::mode1_2352));
+    const std::unique_ptr<medium::Medium> raw = medium::openDiscImage(
+        write("raw.cue", "FILE \"raw.bin\" BINARY\r\n  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n"));
+    reader = raw->open("SUB/INNER.DAT");
+    EXPECT_FALSE(reader->takePlainRest());
+    EXPECT_EQ(readAll(*raw, "SUB/INNER.DAT"), pattern(3000, 1));
+}

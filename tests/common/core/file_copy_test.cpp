@@ -8,6 +8,7 @@
 #include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -239,3 +240,38 @@ TEST_F(CopyFromReader, WritesThePiecesAndPassesAFailedReadThrough) {
 }
 
 } // namespace
+
+// A run of bytes inside an open file, as a cooked disc image holds one of its files.
+TEST_F(FileCopy, CopiesARangeOfAnOpenFileAndFailsWhereTheFileEndsFirst) {
+    const std::string bytes = "0123456789abcdefghijklmnopqrstuvwxyz";
+    const fs::path image = write("image", bytes);
+    const int fd = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const struct {
+        std::uint64_t offset, count;
+        size_t stopAfter;
+        common::FileStep failed;
+        std::string arrived;
+        std::vector<size_t> told;
+    } cases[] = {
+        {3, 12, 0, common::FileStep::none, bytes.substr(3, 12), {5, 5, 2, 0}},
+        {30, 6, 0, common::FileStep::none, bytes.substr(30), {5, 1, 0}},
+        {0, 0, 0, common::FileStep::none, "", {0}},
+        {30, 10, 0, common::FileStep::read, bytes.substr(30), {5, 1}},
+        {3, 12, 2, common::FileStep::stopped, bytes.substr(3, 10), {5, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.count));
+        std::vector<size_t> told;
+        const common::FileOutcome outcome =
+            common::copyFileRange(fd, c.offset, c.count, folder_ / "copy", buffer_, kPiece, [&](size_t got) {
+                told.push_back(got);
+                return told.size() != c.stopAfter;
+            });
+        EXPECT_EQ(outcome.failed, c.failed);
+        EXPECT_EQ(contents(folder_ / "copy"), c.arrived);
+        EXPECT_EQ(told, c.told);
+    }
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 0) << "the file's own position moved";
+    ::close(fd);
+}
