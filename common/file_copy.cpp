@@ -5,11 +5,69 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace common {
+namespace {
+
+// Where a copy reads: from `offset` when given (the descriptor's own position untouched),
+// else from the descriptor's position; exactly `bytes` when given, else to the end.
+struct CopySource {
+    int fd = -1;
+    off_t* offset = nullptr;
+    std::optional<std::uint64_t> bytes;
+};
+
+// The copy loop of both copies: kernel pieces where allowed, else through the buffer, each
+// piece told to `copied`, and 0 once at the end. Closes `out`.
+FileOutcome pump(const CopySource& source, UniqueFd out, std::span<char> buffer, std::size_t kernelPiece,
+                 const std::function<bool(std::size_t)>& copied, bool direct) {
+    std::uint64_t left = source.bytes.value_or(UINT64_MAX);
+    for (bool first = true;; first = false) {
+        ssize_t got = 0;
+        if (left > 0 && direct) {
+            got = ::copy_file_range(source.fd, source.offset, out.get(), nullptr,
+                                    std::min<std::uint64_t>(left, kernelPiece), 0);
+            // Across file systems, or where the file system has no kernel copy.
+            if (got < 0 && first &&
+                (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                direct = false;
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return FileOutcome::failure(FileStep::copy, errno);
+        } else if (left > 0) {
+            const std::size_t want = std::min<std::uint64_t>(left, buffer.size());
+            got = source.offset ? ::pread(source.fd, buffer.data(), want, *source.offset)
+                                : ::read(source.fd, buffer.data(), want);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return FileOutcome::failure(FileStep::read, errno);
+            if (int error = writeAll(out.get(), std::string_view(buffer.data(), size_t(got))))
+                return FileOutcome::failure(FileStep::write, error);
+            if (source.offset)
+                *source.offset += got;
+        }
+        if (got == 0 && source.bytes && left > 0) // the source ended before its bytes
+            return FileOutcome::failure(FileStep::read, EIO);
+        left -= static_cast<std::uint64_t>(got);
+        if (!copied(size_t(got)))
+            return FileOutcome::failure(FileStep::stopped, 0);
+        if (got == 0)
+            break;
+    }
+    if (::close(out.release()) != 0)
+        return FileOutcome::failure(FileStep::write, errno);
+    return {};
+}
+
+} // namespace
 
 FileOutcome copyRegularFile(const std::filesystem::path& source, const std::filesystem::path& destination,
                             std::span<char> buffer, std::size_t kernelPiece,
@@ -27,38 +85,18 @@ FileOutcome copyRegularFile(const std::filesystem::path& source, const std::file
     UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (out.get() < 0)
         return FileOutcome::failure(FileStep::createDestination, errno);
-    bool direct = way == CopyWay::kernelWhereAllowed;
-    for (bool first = true;; first = false) {
-        ssize_t got;
-        if (direct) {
-            got = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, kernelPiece, 0);
-            // Across file systems, or where the file system has no kernel copy.
-            if (got < 0 && first &&
-                (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
-                direct = false;
-                continue;
-            }
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return FileOutcome::failure(FileStep::copy, errno);
-        } else {
-            got = ::read(in.get(), buffer.data(), buffer.size());
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return FileOutcome::failure(FileStep::read, errno);
-            if (int error = writeAll(out.get(), std::string_view(buffer.data(), size_t(got))))
-                return FileOutcome::failure(FileStep::write, error);
-        }
-        if (!copied(size_t(got)))
-            return FileOutcome::failure(FileStep::stopped, 0);
-        if (got == 0)
-            break;
-    }
-    if (::close(out.release()) != 0)
-        return FileOutcome::failure(FileStep::write, errno);
-    return {};
+    return pump({in.get(), nullptr, std::nullopt}, std::move(out), buffer, kernelPiece, copied,
+                way == CopyWay::kernelWhereAllowed);
+}
+
+FileOutcome copyFileRange(int source, std::uint64_t offset, std::uint64_t bytes,
+                          const std::filesystem::path& destination, std::span<char> buffer,
+                          std::size_t kernelPiece, const std::function<bool(std::size_t)>& copied) {
+    UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (out.get() < 0)
+        return FileOutcome::failure(FileStep::createDestination, errno);
+    auto at = static_cast<off_t>(offset);
+    return pump({source, &at, bytes}, std::move(out), buffer, kernelPiece, copied, true);
 }
 
 FileOutcome copyFromReader(const std::function<std::size_t(std::span<char>)>& read,
@@ -76,51 +114,6 @@ FileOutcome copyFromReader(const std::function<std::size_t(std::span<char>)>& re
         if (got == 0)
             break;
     }
-    if (::close(out.release()) != 0)
-        return FileOutcome::failure(FileStep::write, errno);
-    return {};
-}
-
-FileOutcome copyFileRange(int source, std::uint64_t offset, std::uint64_t bytes,
-                          const std::filesystem::path& destination, std::span<char> buffer,
-                          std::size_t kernelPiece, const std::function<bool(std::size_t)>& copied) {
-    UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (out.get() < 0)
-        return FileOutcome::failure(FileStep::createDestination, errno);
-    auto at = static_cast<off_t>(offset);
-    bool direct = true;
-    for (std::uint64_t left = bytes; left > 0;) {
-        ssize_t got;
-        if (direct) {
-            got = ::copy_file_range(source, &at, out.get(), nullptr,
-                                    std::min<std::uint64_t>(left, kernelPiece), 0);
-            if (got < 0 && left == bytes &&
-                (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
-                direct = false;
-                continue;
-            }
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return FileOutcome::failure(FileStep::copy, errno);
-        } else {
-            got = ::pread(source, buffer.data(), std::min<std::uint64_t>(left, buffer.size()), at);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return FileOutcome::failure(FileStep::read, errno);
-            if (int error = writeAll(out.get(), std::string_view(buffer.data(), size_t(got))))
-                return FileOutcome::failure(FileStep::write, error);
-            at += got;
-        }
-        if (got == 0)
-            return FileOutcome::failure(FileStep::read, EIO);
-        left -= static_cast<std::uint64_t>(got);
-        if (!copied(size_t(got)))
-            return FileOutcome::failure(FileStep::stopped, 0);
-    }
-    if (!copied(0))
-        return FileOutcome::failure(FileStep::stopped, 0);
     if (::close(out.release()) != 0)
         return FileOutcome::failure(FileStep::write, errno);
     return {};
