@@ -3,6 +3,7 @@
 #include "common/cd_finder.h"
 #include "common/environment.h"
 #include "common/programs.h"
+#include "common/user_dirs.h"
 #include "demobrowser/core/demo_cache.h"
 #include "demobrowser/core/startup.h"
 #include "demobrowser/dialogs/demo_browser_dialog.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
         search.beside = search.current;
     search.mediaRoots = common::mediaRootsFor(common::environmentValue("GRIMVALE_MEDIA_ROOTS"),
                                               common::environmentText("USER"));
+    search.downloads =
+        common::downloadFolderFor(common::environmentText("XDG_CONFIG_HOME"), common::environmentText("HOME"),
+                                  common::environmentValue("XDG_DOWNLOAD_DIR"));
     const fs::path cacheRoot = demobrowser::core::demoCacheRoot(common::environmentValue("XDG_CACHE_HOME"),
                                                                 common::environmentValue("HOME"));
     QApplication app(argc, argv);

@@ -118,9 +118,10 @@ DemoSource openDemoSource(const DemoSearch& search, const MediumOpener& open) {
     if (!search.cdOption.empty() && !isFolder(search.cdOption) && fs::exists(search.cdOption))
         if (auto source = fromImage(search.cdOption, open, imageProblem))
             return std::move(*source);
-    // The CD is known by the launcher's data; its demos are in it or beside it.
+    // The CD (a folder or an image) is known by the launcher's data; its demos are in it or beside it.
     const fs::path cd =
-        common::findCdFolder({search.current, search.cdOption, {}, search.mediaRoots}, common::kGrimvaleCd);
+        common::findCd({search.current, search.cdOption, {}, search.mediaRoots, search.downloads},
+                       common::kGrimvaleCd, open);
     if (!cd.empty() && !isFolder(cd)) {
         if (auto source = fromImage(cd, open, imageProblem))
             return std::move(*source);

@@ -27,6 +27,7 @@ struct DemoSearch {
     std::filesystem::path cdOption; // --cd, a folder or an image
     std::filesystem::path current;  // the folder the program was started in
     std::vector<std::filesystem::path> mediaRoots;
+    std::filesystem::path downloads{}; // the user's download folder, searched for disc images of the CD
 };
 
 // Opens a disc image (or a folder) as a medium; throws common::medium::MediumError.

@@ -54,6 +54,11 @@ std::unique_ptr<common::medium::Medium> openTestImage(const fs::path& path) {
     if (name == "root.iso")
         return std::make_unique<testsupport::MemoryMedium>(
             std::map<std::string, std::string>{{"one/ONE.INI", ""}, {"demos/readme.txt", ""}}, path);
+    if (name == "grimvale.iso")
+        return std::make_unique<testsupport::MemoryMedium>(
+            std::map<std::string, std::string>{
+                {"levels.csv", ""}, {"images/fmain.bmp", ""}, {"demos/four/four.ini", ""}},
+            path);
     if (name == "empty.iso")
         return std::make_unique<testsupport::MemoryMedium>(
             std::map<std::string, std::string>{{"demos/not-a-demo/readme.txt", ""}}, path);
@@ -86,6 +91,8 @@ class DemoSourceTest : public ::testing::Test {
         for (const char* image : {"demos-folder.iso", "root.iso", "empty.iso", "bad.iso"})
             touch(root / image);
         touch(root / "file");
+        touch(root / "downloads" / "grimvale.iso");
+        touch(root / "downloads" / "other.iso");
     }
     DemoSource open(const DemoSearch& search) {
         return demobrowser::core::openDemoSource(search, openTestImage);
@@ -113,6 +120,9 @@ TEST_F(DemoSourceTest, TakesTheOptionThenBesideThenTheCdsDemos) {
         {{root / "empty", {}, root / "demos-folder.iso", root / "empty", {}},
          (root / "demos-folder.iso").string() + "!Demos"},
         {{root / "beside", {}, root / "root.iso", root / "empty", {}}, (root / "beside").string()},
+        // The CD's image found by looking: in the download folder.
+        {{root / "empty", {}, {}, root / "empty", {}, root / "downloads"},
+         (root / "downloads" / "grimvale.iso").string() + "!demos"},
     };
     for (const Case& c : cases) {
         const DemoSource source = open(c.search);
