@@ -29,6 +29,25 @@ QString fromCp1252(std::string_view bytes) {
     return out;
 }
 
+std::string cp1252ForTerminal(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i <= bytes.size(); ++i) {
+        const auto byte = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+        if (i < bytes.size() && byte >= 0x20 && byte != 0x7f && cp1252Character(byte))
+            continue;
+        shown += fromCp1252(bytes.substr(plainFrom, i - plainFrom)).toStdString();
+        if (i < bytes.size()) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xf];
+        }
+        plainFrom = i + 1;
+    }
+    return shown;
+}
+
 std::string toCp1252(const QString& text) {
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));

@@ -12,6 +12,11 @@ namespace common {
 // decodes them only for display. Qt 6 has no such codec.
 QString fromCp1252(std::string_view bytes);
 
+// The text as UTF-8 for a terminal, which would obey a control character (an escape
+// sequence can set the title or write the clipboard): those, and the five undefined bytes
+// (which decode to C1 controls), are written as \xNN instead.
+std::string cp1252ForTerminal(std::string_view bytes);
+
 // The reverse, for texts typed or shown by Qt that must go back to bytes. Characters
 // without a Windows-1252 form become '?'.
 std::string toCp1252(const QString& text);

@@ -7,7 +7,7 @@
 namespace launcher::cli {
 
 std::string titleForTerminal(std::string_view cp1252Bytes) {
-    return common::fromCp1252(cp1252Bytes).toStdString();
+    return common::cp1252ForTerminal(cp1252Bytes);
 }
 
 void TerminalFeedback::finish() {

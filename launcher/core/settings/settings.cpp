@@ -37,8 +37,19 @@ std::string_view trim(std::string_view s) {
                         (error ? std::string(" (") + std::strerror(error) + ")" : std::string()));
 }
 
+// A store kept as a link (dotfile managers keep them so) is written through: the file it
+// names changes and the link stays.
+fs::path writtenThrough(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(file, ec)))
+        return file;
+    fs::path target = fs::weakly_canonical(file, ec);
+    return ec ? file : target;
+}
+
 // A crash at any point leaves either the old or the new file, never a torn one.
-void replaceAtomically(const fs::path& file, const std::string& bytes) {
+void replaceAtomically(const fs::path& link, const std::string& bytes) {
+    const fs::path file = writtenThrough(link);
     // A store that open() would refuse is never written: the records in it could not be
     // read back, nor the files they name uninstalled.
     if (bytes.size() > SettingsStore::kFileLimit)

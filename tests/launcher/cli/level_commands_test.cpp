@@ -21,8 +21,22 @@ namespace fs = std::filesystem;
 using core::testing::TempDir;
 using core::testing::writeFile;
 
-TEST(TitleForTerminal, ShowsWindows1252AsUtf8) {
-    EXPECT_EQ(titleForTerminal("D\xE9j\xE0 Vu"), "D\xC3\xA9j\xC3\xA0 Vu");
+TEST(TitleForTerminal, ShowsWindows1252AsUtf8AndNoControlCharacter) {
+    const struct {
+        std::string title, shown;
+    } cases[] = {
+        {"D\xE9j\xE0 Vu", "D\xC3\xA9j\xC3\xA0 Vu"},
+        {"\x80uro", "\xE2\x82\xACuro"},
+        {"Clip\x1B]52;c;aGk=\x07"
+         "board",
+         "Clip\\x1b]52;c;aGk=\\x07board"},
+        {"Two\r\nlines\x7F", "Two\\x0d\\x0alines\\x7f"},
+        {"C1\x81\x8D\x8F\x90\x9D", "C1\\x81\\x8d\\x8f\\x90\\x9d"},
+        {std::string("N\0L", 3), "N\\x00L"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(titleForTerminal(c.title), c.shown) << c.shown;
 }
 
 // A small CD and a Quake folder, for the commands themselves; the CD is read from its

@@ -217,6 +217,25 @@ TEST_F(SettingsTest, WritesHappenOnceAtReleaseAndUnwindingStillKeepsThem) {
     EXPECT_EQ(SettingsStore::open(file).readString("Lvl", "File1"), "/q/a");
 }
 
+// A dotfile manager keeps the store as a link into its own folder: the link stays, the
+// file it names is written.
+TEST_F(SettingsTest, AStoreThatIsALinkIsWrittenThrough) {
+    const fs::path kept = dir / "dotfiles" / "grimvale.ini";
+    fs::create_directories(kept.parent_path());
+    std::ofstream(kept) << "[Main]\nQuakeDir=/old/\n";
+    fs::create_directories(file.parent_path());
+    fs::create_symlink("../dotfiles/grimvale.ini", file);
+    {
+        auto store = SettingsStore::open(file);
+        EXPECT_EQ(store.readString("Main", "QuakeDir"), "/old/");
+        store.writeString("Main", "QuakeDir", "/new/");
+        store.release();
+    }
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), "../dotfiles/grimvale.ini");
+    EXPECT_EQ(SettingsStore::open(kept).readString("Main", "QuakeDir"), "/new/");
+}
+
 TEST_F(SettingsTest, StoringTheSameValueAgainLeavesTheFileAlone) {
     {
         auto store = SettingsStore::open(file);

@@ -51,9 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (!std::all_of(match.near.begin(), match.near.end(), isTitle))
         __builtin_trap();
-    // Whatever the bytes, the terminal gets UTF-8 (the command line prints titles so).
-    for (const std::string& title : titles)
-        if (!isUtf8(common::fromCp1252(title).toStdString()))
+    // Whatever the bytes, the terminal gets UTF-8 (the command line prints titles so), and
+    // no control character: neither C0 nor DEL nor C1 (U+0080..U+009F, bytes C2 80..C2 9F).
+    for (const std::string& title : titles) {
+        const std::string shown = common::cp1252ForTerminal(title);
+        if (!isUtf8(shown))
             __builtin_trap();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(shown[i]);
+            if (byte < 0x20 || byte == 0x7f ||
+                (byte == 0xC2 && i + 1 < shown.size() && static_cast<unsigned char>(shown[i + 1]) < 0xA0))
+                __builtin_trap();
+        }
+    }
     return 0;
 }
