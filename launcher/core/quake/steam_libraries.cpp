@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -90,8 +91,9 @@ bool isNumber(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void addOnce(std::vector<std::string>& list, std::string value) {
-    if (!value.empty() && std::find(list.begin(), list.end(), value) == list.end())
+// A crafted file may repeat a path many thousand times: the repeats are looked up, not searched.
+void addOnce(std::vector<std::string>& list, std::set<std::string>& listed, std::string value) {
+    if (!value.empty() && listed.insert(value).second)
         list.push_back(std::move(value));
 }
 
@@ -99,6 +101,7 @@ void addOnce(std::vector<std::string>& list, std::string value) {
 
 std::vector<std::string> parseLibraryFolders(std::string_view vdf) {
     std::vector<std::string> paths;
+    std::set<std::string> listed;
     Tokenizer tokens(vdf);
     int depth = 0;
     std::optional<std::string> key;
@@ -115,7 +118,7 @@ std::vector<std::string> parseLibraryFolders(std::string_view vdf) {
             bool current = depth >= 1 && common::equalsIgnoringAsciiCase(*key, "path");
             bool older = depth == 1 && isNumber(*key);
             if (current || older)
-                addOnce(paths, std::move(token->value));
+                addOnce(paths, listed, std::move(token->value));
             key.reset();
         }
     }
@@ -135,13 +138,12 @@ std::vector<fs::path> steamRoots(const UserPlaces& places) {
 
 std::vector<fs::path> steamLibraries(const UserPlaces& places) {
     std::vector<fs::path> libraries;
-    std::vector<fs::path> seen; // ~/.steam/steam is usually a link to ~/.local/share/Steam
+    std::set<fs::path> seen; // ~/.steam/steam is usually a link to ~/.local/share/Steam
     auto add = [&](const fs::path& library) {
         std::error_code ec;
         fs::path real = fs::canonical(library, ec);
-        if (ec || !common::isFolder(real) || std::find(seen.begin(), seen.end(), real) != seen.end())
+        if (ec || !common::isFolder(real) || !seen.insert(real).second)
             return;
-        seen.push_back(real);
         libraries.push_back(library);
     };
     for (const fs::path& root : steamRoots(places)) {
