@@ -33,7 +33,7 @@ fs::path findOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     if (!path)
         return {};
-    return findProgramOnPath(name, path, EmptyPathEntry::currentFolder);
+    return findProgramOnPath(name, path);
 }
 
 LaunchRequest resolveLauncher(const LaunchRequest& request) {

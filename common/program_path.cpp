@@ -4,13 +4,12 @@
 
 namespace common {
 
-std::filesystem::path findProgramOnPath(std::string_view name, std::string_view path, EmptyPathEntry empty) {
+std::filesystem::path findProgramOnPath(std::string_view name, std::string_view path) {
     for (std::string_view rest = path;;) {
         const size_t colon = rest.find(':');
         const std::string_view folder = rest.substr(0, colon);
-        if (!folder.empty() || empty == EmptyPathEntry::currentFolder) {
-            std::filesystem::path candidate =
-                std::filesystem::path(folder.empty() ? std::string_view(".") : folder) / name;
+        if (folder.starts_with('/')) {
+            std::filesystem::path candidate = std::filesystem::path(folder) / name;
             if (isProgram(candidate))
                 return candidate;
         }

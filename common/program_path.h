@@ -5,16 +5,10 @@
 
 namespace common {
 
-// What an empty entry of a PATH value ("/usr/bin::/bin", a leading or trailing colon) means.
-enum class EmptyPathEntry {
-    currentFolder, // as a shell takes it
-    skipped,       // where a program from the current folder would be a surprise
-};
-
 // The first executable regular file named `name` in the folders of `path` (a PATH value,
-// colon-separated, searched in order); empty when none holds one. A relative entry is taken
-// from the current folder, and the result is that folder joined with `name` ("./name" for an
-// empty entry taken as the current folder).
-std::filesystem::path findProgramOnPath(std::string_view name, std::string_view path, EmptyPathEntry empty);
+// colon-separated, searched in order); empty when none holds one. Only absolute entries are
+// searched: an empty or relative one would mean the current folder, which may be a CD or a
+// demo's folder, whose own programs must not stand in for the system's.
+std::filesystem::path findProgramOnPath(std::string_view name, std::string_view path);
 
 } // namespace common

@@ -17,8 +17,7 @@ constexpr std::string_view kFlatpakPrefix = "flatpak:";
 // `name` in the folders of places.path, then in /usr/games (rarely on a user's PATH). An
 // engine is never taken from the current folder.
 fs::path findProgram(const std::string& name, const UserPlaces& places) {
-    if (fs::path found = common::findProgramOnPath(name, places.path, common::EmptyPathEntry::skipped);
-        !found.empty())
+    if (fs::path found = common::findProgramOnPath(name, places.path); !found.empty())
         return found;
     fs::path games = places.system("/usr/games") / name;
     return common::isProgram(games) ? games : fs::path();

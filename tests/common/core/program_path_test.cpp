@@ -36,44 +36,37 @@ class ProgramPath : public ScratchFolder {
     fs::path previous_;
 };
 
-TEST_F(ProgramPath, FindsTheFirstExecutableFileInPathOrder) {
-    using common::EmptyPathEntry;
+TEST_F(ProgramPath, FindsTheFirstExecutableFileInAbsolutePathEntries) {
     struct Case {
         std::string path;
-        EmptyPathEntry empty;
         fs::path found;
     };
     const Case cases[] = {
-        {in("first") + ":" + in("second"), EmptyPathEntry::skipped, folder_ / "first/tool"},
-        {in("second") + ":" + in("first"), EmptyPathEntry::skipped, folder_ / "second/tool"},
+        {in("first") + ":" + in("second"), folder_ / "first/tool"},
+        {in("second") + ":" + in("first"), folder_ / "second/tool"},
         // Not executable, a folder: passed over.
-        {in("plain") + ":" + in("holder") + ":" + in("second"), EmptyPathEntry::currentFolder,
-         folder_ / "second/tool"},
-        {in("plain") + ":" + in("holder"), EmptyPathEntry::currentFolder, {}},
-        {in("linked"), EmptyPathEntry::skipped, folder_ / "linked/tool"},
-        // A relative entry is taken from the current folder.
-        {"rel:" + in("first"), EmptyPathEntry::skipped, "rel/tool"},
-        {"missing:" + in("first"), EmptyPathEntry::skipped, folder_ / "first/tool"},
-        // Empty entries, leading, inner, trailing and alone.
-        {":" + in("first"), EmptyPathEntry::currentFolder, "./tool"},
-        {":" + in("first"), EmptyPathEntry::skipped, folder_ / "first/tool"},
-        {in("plain") + "::" + in("first"), EmptyPathEntry::currentFolder, "./tool"},
-        {in("plain") + "::" + in("first"), EmptyPathEntry::skipped, folder_ / "first/tool"},
-        {in("plain") + ":", EmptyPathEntry::currentFolder, "./tool"},
-        {in("plain") + ":", EmptyPathEntry::skipped, {}},
-        {"", EmptyPathEntry::currentFolder, "./tool"},
-        {"", EmptyPathEntry::skipped, {}},
-        {":::", EmptyPathEntry::skipped, {}},
+        {in("plain") + ":" + in("holder") + ":" + in("second"), folder_ / "second/tool"},
+        {in("plain") + ":" + in("holder"), {}},
+        {in("linked"), folder_ / "linked/tool"},
+        // Relative and empty entries (the current folder holds a tool too) are passed over.
+        {"rel:" + in("first"), folder_ / "first/tool"},
+        {"rel", {}},
+        {".:" + in("second"), folder_ / "second/tool"},
+        {"missing:" + in("first"), folder_ / "first/tool"},
+        {":" + in("first"), folder_ / "first/tool"},
+        {in("plain") + "::" + in("first"), folder_ / "first/tool"},
+        {in("plain") + ":", {}},
+        {"", {}},
+        {":::", {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("PATH=" + c.path + (c.empty == EmptyPathEntry::skipped ? " skipped" : " current"));
-        EXPECT_EQ(common::findProgramOnPath("tool", c.path, c.empty), c.found);
+        SCOPED_TRACE("PATH=" + c.path);
+        EXPECT_EQ(common::findProgramOnPath("tool", c.path), c.found);
     }
 }
 
 TEST_F(ProgramPath, FindsNothingByANameNoFolderHolds) {
-    EXPECT_EQ(common::findProgramOnPath("other", in("first") + ":", common::EmptyPathEntry::currentFolder),
-              fs::path());
+    EXPECT_EQ(common::findProgramOnPath("other", in("first") + ":"), fs::path());
 }
 
 } // namespace
