@@ -115,10 +115,20 @@ bool shouldUseXcb(const std::optional<std::string>& chosenPlatform, const std::o
     return address && reachable(*address);
 }
 
+namespace {
+bool platformChosenHere = false;
+} // namespace
+
 void chooseQtPlatform() {
     const auto reachable = [](const XDisplayAddress& address) { return xServerReachable(address); };
     if (shouldUseXcb(environment("QT_QPA_PLATFORM"), environment("DISPLAY"), reachable))
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        platformChosenHere = ::setenv("QT_QPA_PLATFORM", "xcb", 1) == 0;
+}
+
+void releaseQtPlatformChoice() {
+    if (platformChosenHere)
+        ::unsetenv("QT_QPA_PLATFORM");
+    platformChosenHere = false;
 }
 
 } // namespace common

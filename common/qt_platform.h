@@ -33,4 +33,9 @@ bool shouldUseXcb(const std::optional<std::string>& chosenPlatform, const std::o
 // Sets QT_QPA_PLATFORM=xcb when shouldUseXcb says so; before the Qt application exists.
 void chooseQtPlatform();
 
+// Takes back what chooseQtPlatform set once the Qt application has read it, so that the
+// programs started from here (an engine, wine, a demo's installer) get the user's own
+// environment rather than this program's choice. A platform the user chose stays.
+void releaseQtPlatformChoice();
+
 } // namespace common

@@ -3,6 +3,7 @@
 #include "common/cd_finder.h"
 #include "common/environment.h"
 #include "common/programs.h"
+#include "common/qt_platform.h"
 #include "common/user_dirs.h"
 #include "demobrowser/core/demo_cache.h"
 #include "demobrowser/core/startup.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     const fs::path cacheRoot = demobrowser::core::demoCacheRoot(common::environmentValue("XDG_CACHE_HOME"),
                                                                 common::environmentValue("HOME"));
     QApplication app(argc, argv);
+    common::releaseQtPlatformChoice();
     const demobrowser::core::DemoSource demos = demobrowser::core::openDemoSource(search);
     // The browser opens all the same, on whatever it finds.
     if (!demos.problem.empty())

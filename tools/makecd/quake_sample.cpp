@@ -14,10 +14,11 @@ std::string recordingScript(const std::string& what, const std::string& log) {
     return "#!/bin/sh\n"
            "# Stands in for " +
            what +
-           ": records its arguments and the folder it was started in.\n"
+           ": records the Qt platform it was given, its arguments and the folder it was started in.\n"
            "log=\"$(cd \"$(dirname \"$0\")\" && pwd)/" +
            log +
            "\"\n"
+           "printf 'qt: %s\\n' \"${QT_QPA_PLATFORM-unset}\" >> \"$log\"\n"
            "printf 'args:' >> \"$log\"\n"
            "for a in \"$@\"; do printf ' %s' \"$a\" >> \"$log\"; done\n"
            "printf '\\ncwd: %s\\n' \"$(pwd)\" >> \"$log\"\n";

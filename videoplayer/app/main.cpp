@@ -1,5 +1,6 @@
 // reelix [/2|/3|/4] [/fullscreen] FILE: plays one video and ends when it has stopped.
 #include "common/programs.h"
+#include "common/qt_platform.h"
 #include "videoplayer/app/play_video.h"
 #include "videoplayer/core/command_line.h"
 #include "videoplayer/core/open_failure.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     // Qt sees no arguments, so a video named like one of its options stays the video.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    common::releaseQtPlatformChoice();
     // libmpv parses numbers in the C locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Reelix"));

@@ -1,5 +1,7 @@
 #include "common/qt_platform.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -123,5 +125,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShouldUseXcb,
                                            ChoiceCase{std::nullopt, "nonsense", true, false},
                                            ChoiceCase{"wayland", ":0", true, false},
                                            ChoiceCase{"offscreen", ":0", true, false}));
+
+// The user's own choice is never taken back, whatever is released.
+TEST(ReleaseQtPlatformChoice, LeavesAPlatformTheUserChose) {
+    ::setenv("QT_QPA_PLATFORM", "wayland", 1);
+    common::chooseQtPlatform();
+    common::releaseQtPlatformChoice();
+    ASSERT_NE(std::getenv("QT_QPA_PLATFORM"), nullptr);
+    EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "wayland");
+    ::unsetenv("QT_QPA_PLATFORM");
+}
 
 } // namespace

@@ -9,6 +9,7 @@ rm -rf "$E2E_TMP/quake" # only the quake.exe install here
 quake=$E2E_TMP/dosquake
 ini=$XDG_CONFIG_HOME/Corvantis/Grimvale.ini
 export E2E_CD=$E2E_TMP/images/grimvale.cue
+unset QT_QPA_PLATFORM # the launcher chooses one for itself, not for Quake
 mkdir -p "$HOME"
 cd "$HOME"
 
@@ -37,6 +38,7 @@ e2e_open_screen "$main" 453 411
 e2e_click "$SCREEN" 422 180
 for i in $(seq 50); do [ -s "$quake/quake-runs.log" ] && break; sleep 0.1; done
 grep -qx 'args: -game grimvale +map gv6' "$quake/quake-runs.log" || e2e_fail "quake args: $(cat "$quake/quake-runs.log")"
+grep -qx 'qt: unset' "$quake/quake-runs.log" || e2e_fail "the launcher's Qt platform reached Quake: $(cat "$quake/quake-runs.log")"
 
 # Back; Display Levels; uninstall all: the level and the music go.
 e2e_close_screen "$SCREEN" 418 418
