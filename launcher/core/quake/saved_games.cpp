@@ -69,6 +69,18 @@ std::optional<std::string> loadName(const fs::path& file) {
     return extension == ".sav" ? stem : stem + extension;
 }
 
+// The name of the folder in home where an engine of this kind, built with one, keeps its
+// game folders; empty for an engine of another name.
+std::string ownFolderName(const Engine& engine) {
+    std::string name = common::asciiLowered(engine.name);
+    for (const char* known : {"quakespasm", "ironwail", "vkquake", "darkplaces"})
+        if (name.starts_with(known))
+            return std::string(".") + known;
+    if (engine.family == EngineFamily::fte)
+        return ".fte";
+    return {};
+}
+
 bool newer(const SavedGame& candidate, const std::optional<SavedGame>& best) {
     return !best || candidate.time > best->time;
 }
@@ -130,22 +142,26 @@ std::optional<SavedGame> readSavedGame(const fs::path& file) {
 std::vector<fs::path> saveFolders(const Engine& engine, const std::string& baseDir,
                                   const std::string& gameName, const UserPlaces& places) {
     const fs::path inBase = fs::path(baseDir) / gameName;
-    switch (engine.family) {
-    case EngineFamily::quakeExe:
+    if (engine.family == EngineFamily::quakeExe)
         return {inBase};
-    case EngineFamily::quakespasm:
-        // Its game folder is the user folder's, when it has one: load opens only there.
-        return {engine.userFolder.empty() ? inBase : engine.userFolder / gameName};
-    case EngineFamily::darkplaces:
-        if (engine.userFolder.empty())
-            return {inBase};
-        return {engine.userFolder / gameName, inBase};
-    case EngineFamily::fte:
-        if (places.home.empty() || engine.isFlatpak())
-            return {inBase};
-        return {places.home / ".fte" / gameName, inBase};
+    std::vector<fs::path> folders;
+    const std::string own = ownFolderName(engine);
+    if (engine.isFlatpak()) {
+        // The sandbox keeps the engine's folder in home within the application's own.
+        if (!own.empty() && !places.home.empty())
+            folders.push_back(places.home / ".var" / "app" / engine.flatpakApp / own / gameName);
+    } else if (!engine.userFolder.empty()) {
+        folders.push_back(engine.userFolder / gameName);
+        // Debian's quakespasm is built with its user folder: load opens the save only there.
+        if (engine.family == EngineFamily::quakespasm && own == ".quakespasm")
+            return folders;
+    } else if ((own == ".vkquake" || own == ".fte") && !places.home.empty()) {
+        // Where they keep their game folders once built so (vkQuake's packages are, FTE
+        // always is), which the launcher records for no engine since none reads levels there.
+        folders.push_back(places.home / own / gameName);
     }
-    return {inBase};
+    folders.push_back(inBase);
+    return folders;
 }
 
 std::vector<fs::path> saveFolders(const Engine& engine, const GameLayout& layout, const UserPlaces& places) {

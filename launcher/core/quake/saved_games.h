@@ -44,10 +44,11 @@ std::optional<SaveHeader> parseSaveHeader(std::string_view head);
 // larger than kSaveFileLimit, cannot be read, or its head is not a save's. Never throws.
 std::optional<SavedGame> readSavedGame(const std::filesystem::path& file);
 
-// The folders from which `engine`, started with `-basedir baseDir -game gameName`, loads
-// a save by `load NAME`, where it writes them first: its user folder's game folder, then
-// the game folder in the base folder where the engine reads that one too. (A quake.exe
-// keeps them in the game folder beside id1.)
+// The folders from which `engine`, started with `-basedir baseDir -game gameName`, loads a
+// save by `load NAME`, where it writes them first: the game folder in its folder in home
+// (Debian's quakespasm: only there; ironwail and vkQuake when built with one; DarkPlaces
+// and FTE always; a Flatpak's within ~/.var/app/ID), then the game folder in the base
+// folder. A quake.exe keeps them in the game folder beside id1.
 std::vector<std::filesystem::path> saveFolders(const Engine& engine, const std::string& baseDir,
                                                const std::string& gameName, const UserPlaces& places);
 
