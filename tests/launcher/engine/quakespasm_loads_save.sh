@@ -42,7 +42,7 @@ export GRIMVALE_QUAKE_ROOTS=$quake
 # load NAME: the engine started on the installed level's game folder, loading NAME; its
 # output in $work/engine.log. A skill given before the load is the save's to change.
 load() {
-    (cd "$quake" && stdbuf -oL "$engine" -dedicated 1 +developer 1 -ip 127.0.0.1 -basedir "$quake" \
+    (cd "$quake" && timeout 60 stdbuf -oL "$engine" -dedicated 1 +developer 1 -ip 127.0.0.1 -basedir "$quake" \
         -game grimvale +skill 0 +load "$1" +skill +quit) >"$work/engine.log" 2>&1 || true
     echo "== load $1"; cat "$work/engine.log"
 }
