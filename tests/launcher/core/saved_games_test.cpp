@@ -83,6 +83,55 @@ TEST(SaveHeader, LooksNoFurtherThanTheHeadLimit) {
     EXPECT_TRUE(quake::parseSaveHeader(saveText("gv1", "1", std::string(200, 'x'))));
 }
 
+// FTE's own save as it writes it: one player of two slots, the settings, a map kept from
+// an earlier level, the map, then the server flags.
+std::string fteSaveText(const std::string& map, const std::string& skill = "2",
+                        const std::string& version = "25000") {
+    std::string text = version + "\nThe_Sunken_Vault____kills:__3/_42\n2\nranger\n{\n";
+    for (int i = 0; i < 16; ++i)
+        text += "\tparm" + std::to_string(i) + " 0x0 //0\n";
+    text += "\tparm_string \"\"\n}\n\n\\maxclients\\2\n\\*version\\1\n{\nskill\t\t\t\"" + skill +
+            "\"\ndeathmatch\t\t\"0\"\n}\n{\ngv1\n}\n" + map + "\n0\n";
+    return text;
+}
+
+TEST(FteSaveHeader, ReadsWhatTheEngineWrote) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<std::string> map;
+        int skill = 2;
+    };
+    const std::string good = fteSaveText("gv1b");
+    const std::vector<Case> cases{
+        {"a save", good, "gv1b", 2},
+        {"of another kind of game", fteSaveText("gv1b", "3", "25001"), "gv1b", 3},
+        {"a skill with a fraction", fteSaveText("GV1B", "1.000000"), "gv1b", 1},
+        {"a skill out of range: the default", fteSaveText("gv1b", "9"), "gv1b", 1},
+        {"a legacy version", fteSaveText("gv1b", "2", "667"), std::nullopt},
+        {"a player's block never closed", good.substr(0, good.find("}")), std::nullopt},
+        {"no player slots",
+         [&] {
+             std::string text = good;
+             return text.replace(text.find("\n2\n"), 3, "\n0\n");
+         }(),
+         std::nullopt},
+        {"a map name that runs more commands", fteSaveText("gv1b;quit"), std::nullopt},
+        {"no server flags after the map", good.substr(0, good.size() - 2), std::nullopt},
+        {"a save of the version 5 kind", saveText("gv1"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto header = quake::parseFteSaveHeader(c.text);
+        ASSERT_EQ(header.has_value(), c.map.has_value());
+        if (!header)
+            continue;
+        EXPECT_EQ(header->mapName, *c.map);
+        EXPECT_EQ(header->skill, c.skill);
+        EXPECT_EQ(header->comment, "The_Sunken_Vault____kills:__3/_42");
+    }
+}
+
 class SaveFolder : public ::testing::Test {
   protected:
     TempDir dir;
@@ -181,6 +230,21 @@ TEST_F(SaveFolder, OfSavesAsNewAsEachOtherTheFirstFoldersThenTheFirstName) {
     EXPECT_EQ(found->file, folder() / "s1.sav");
     save("s4.sav", saveText("gv1"), 11, "other");
     EXPECT_EQ(newest()->file, folder("other") / "s4.sav");
+}
+
+TEST_F(SaveFolder, FteSavesOfItsOwnBesideTheOthers) {
+    save("s0.sav", saveText("gv1"), 10);
+    save("saves/quick/info.fsv", fteSaveText("gv1b", "3"), 20);
+    save("saves/old/info.fsv", fteSaveText("e1m1"), 30); // another level's
+    save("saves/a b/info.fsv", fteSaveText("gv1"), 40);  // a name load cannot take
+    auto found = newest();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->name, "quick");
+    EXPECT_EQ(found->file, folder() / "saves" / "quick" / "info.fsv");
+    EXPECT_EQ(found->mapName, "gv1b");
+    EXPECT_EQ(found->skill, 3);
+    save("s1.sav", saveText("gv1"), 25);
+    EXPECT_EQ(newest()->name, "s1");
 }
 
 TEST_F(SaveFolder, NothingWhenNoSaveIsOfTheLevel) {
