@@ -63,7 +63,8 @@ bool isSaveExtension(const fs::path& file) {
 }
 
 // What `load` is given for the file: its name without ".sav", which the engines add; a
-// file whose extension is in other letters is named whole (the engines add none then).
+// file whose extension is in other letters is named whole, which DarkPlaces, FTE and
+// quake.exe take as it is (the quakespasm family adds ".sav" to anything but ".sav").
 std::optional<std::string> loadName(const fs::path& file) {
     std::string stem = file.stem().string();
     // The name reaches the engine's command line: nothing there may read as more commands.
