@@ -29,8 +29,10 @@ struct SaveHeader {
 
 // One saved game the engine can load.
 struct SavedGame {
-    std::string name;                     // what `+load` takes: the file name without ".sav"
-    std::filesystem::path file;           // the save itself
+    // What `+load` takes: the file name without ".sav" (whole when its extension is in other
+    // letters), or the folder name of FTE's own save.
+    std::string name;
+    std::filesystem::path file;           // the save itself (FTE's own: its info.fsv)
     std::string mapName;                  // the map the save was made on, lower case
     std::string comment;                  // the header's comment text (level title and kills), as bytes
     int skill = 1;                        // the skill stored in the save (0 to 3); loading it sets it
