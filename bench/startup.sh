@@ -31,4 +31,4 @@ rss=$(awk '$1 == "launcher" { print $3 }' "$work/times" | sort -n | tail -n1)
 bare_rss=$(awk '$1 == "bare" { print $3 }' "$work/times" | sort -n | tail -n1)
 echo "ms to first paint, median of $runs: launcher $l, bare window $b"
 echo "peak RSS KiB: launcher $rss, bare window $bare_rss"
-awk -v l="$l" -v b="$b" -v m="$rss" 'BEGIN { printf "startup: ratio %.2f (goal 2.0), peak MiB %.1f (goal 60)\n", l / b, m / 1024 }'
+awk -v l="$l" -v b="$b" -v m="$rss" 'BEGIN { printf "startup: ratio %.2f (goal 1.40), peak MiB %.1f (goal 40)\n", l / b, m / 1024 }'

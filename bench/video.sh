@@ -2,7 +2,7 @@
 # reelix against mpv on the same file in the same run, under Xvfb: a 30 s 640x480 30 fps
 # Cinepak AVI shown at twice its size (1280x960). For each player: CPU seconds (user + sys),
 # dropped frames, and the time from start to the first picture in the middle of the screen.
-# Usage: bench/video.sh [BUILD] [RUNS]. The last line is "video: cpu ratio R (goal 1.0)".
+# Usage: bench/video.sh [BUILD] [RUNS]. The last line is "video: cpu ratio R (goal 0.90)".
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -77,6 +77,8 @@ for name in reelix mpv; do
     printf '%-8s %16s %12s %16s\n' "$name" "$(column_median "$name" 1)" "$(column_median "$name" 2)" \
         "$(column_median "$name" 3)"
 done
-echo "(medians; goal: cpu at most mpv's, no more dropped frames, first frame within 100 ms of mpv's)"
+echo "(medians; goals: cpu at most 0.90 of mpv's, first frame no later than mpv's, no dropped frame)"
 ratio=$(awk -v a="$(column_median reelix 2)" -v b="$(column_median mpv 2)" 'BEGIN { printf "%.2f", a / b }')
-echo "video: cpu ratio $ratio (goal 1.0)"
+echo "video: first frame $(column_median reelix 1) ms against $(column_median mpv 1) (goal no later)," \
+    "dropped $(column_median reelix 3) (goal 0)"
+echo "video: cpu ratio $ratio (goal 0.90)"

@@ -30,8 +30,10 @@ int main(int argc, char** argv) {
     }
     auto fonts = launcher::platform::startFontWarmup();
     launcher::app::Application app(argc, argv);
+    if (!cd.medium)
+        fonts.join(); // the chooser's text comes next, see runLauncher
     auto medium = launcher::app::openCdOrAsk(cd, places.settingsFile);
     if (!medium)
         return cd.refusal.empty() ? 0 : 1; // quitting after a refused --cd is a failure
-    return launcher::app::runLauncher(app, places, std::move(medium));
+    return launcher::app::runLauncher(app, places, std::move(medium), std::move(fonts));
 }

@@ -54,14 +54,13 @@ class AfterFirstPaint : public QObject {
     std::function<void()> then_;
 };
 
-// Prints the wall clock of the main screen's first paint, then ends the program; the
-// benchmark subtracts the process's start from it, so the teardown is not counted.
-void reportFirstPaintAndQuit() {
+// Prints the wall clock of the main screen's first paint; the benchmark subtracts the
+// process's start from it, so what follows the paint and the teardown are not counted.
+void reportFirstPaint() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     std::printf("first-paint %lld\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fflush(stdout);
-    QCoreApplication::quit();
 }
 
 // Screens take their pictures from a prefetch while it lasts.
@@ -85,7 +84,7 @@ class PrefetchScope {
     std::unique_ptr<PicturePrefetch> prefetch_;
 };
 
-// The screens the main menu opens, made once the logo has gone.
+// The screens the main menu opens, made just after its first paint.
 struct MenuScreens {
     std::unique_ptr<AboutScreen> about;
     std::unique_ptr<ViewerScreen> viewer;
@@ -158,12 +157,16 @@ std::shared_ptr<const common::medium::Medium> openCdOrAsk(const CdLookup& found,
 }
 
 int runLauncher(Application& app, const core::Places& places,
-                std::shared_ptr<const common::medium::Medium> medium) {
+                std::shared_ptr<const common::medium::Medium> medium, std::jthread fontWarmup) {
     LauncherContext context(places, std::move(medium));
     // The pictures decode on the second core while this one builds the screens.
     PrefetchScope prefetch(context, startupPictures());
     platform::SingleInstance guard;
     SoundStart sound;
+    // Qt's first text loads the font configuration a second time beside a warm-up still
+    // under way; waiting for the warm-up's rest costs less.
+    if (fontWarmup.joinable())
+        fontWarmup.join();
     auto main = std::make_unique<MainScreen>(context, &guard);
     if (main->anotherCopyRuns())
         return 0;
@@ -183,9 +186,6 @@ int runLauncher(Application& app, const core::Places& places,
     logo->hide();
     splash->repaint();
     logo.reset();
-    MenuScreens screens = makeMenuScreens(context);
-    prefetch.end();
-    connectMenu(context, *main, screens, *closing);
 
     connectGuarded(main.get(), &MainScreen::firstActivated, main.get(), [&splash] {
         if (!splash)
@@ -193,11 +193,20 @@ int runLauncher(Application& app, const core::Places& places,
         splash->hide();
         splash.reset();
     });
-    AfterFirstPaint startSound([&sound] { sound.begin(); });
-    main->installEventFilter(&startSound);
-    AfterFirstPaint quitAtFirstPaint(reportFirstPaintAndQuit);
-    if (benchmarkRun())
-        main->installEventFilter(&quitAtFirstPaint);
+    // The screens the menu opens are built right after its first paint, long before a
+    // hand can reach a button: the menu shows sooner, and they still open at once.
+    MenuScreens screens;
+    AfterFirstPaint finishStart([&] {
+        if (benchmarkRun())
+            reportFirstPaint();
+        screens = makeMenuScreens(context);
+        prefetch.end();
+        connectMenu(context, *main, screens, *closing);
+        sound.begin();
+        if (benchmarkRun())
+            QCoreApplication::quit();
+    });
+    main->installEventFilter(&finishStart);
     main->show();
     int code = app.exec();
 

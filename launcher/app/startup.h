@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace launcher::app {
@@ -20,8 +21,9 @@ std::vector<PicturePrefetch::Request> startupPictures();
 std::shared_ptr<const common::medium::Medium> openCdOrAsk(const CdLookup& found,
                                                           const std::filesystem::path& settingsFile);
 
-// The start-up sequence, the message loop and the end; returns the exit code.
+// The start-up sequence, the message loop and the end; returns the exit code. The
+// font warm-up, when still running, is waited for before the first text.
 int runLauncher(Application& app, const core::Places& places,
-                std::shared_ptr<const common::medium::Medium> medium);
+                std::shared_ptr<const common::medium::Medium> medium, std::jthread fontWarmup);
 
 } // namespace launcher::app

@@ -194,6 +194,11 @@ std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settin
         // The window is an X11 window, also under XWayland.
         {"gpu-context", "x11egl,x11,x11vk"},
         {"keepaspect", "no"},
+        // Enlarged by repeating pixels, as these videos were made to be shown: truer at twice the
+        // size than a smoothing filter, and a fraction of its work in software.
+        {"zimg-scaler", "point"},
+        {"sws-scaler", "point"},
+        {"scale", "nearest"},
         // The usual sound servers, then silence: probing further ones only delays the first picture.
         {"ao", "pipewire,pulse,alsa"},
         {"audio-fallback-to-null", "yes"},

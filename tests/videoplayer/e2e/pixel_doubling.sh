@@ -1,0 +1,30 @@
+# At twice its size a video shows each of its pixels as a 2x2 block of the same colour: a still
+# frame of noise, stored uncompressed so its pixels are known exactly, is compared pixel for
+# pixel with the frame enlarged by repeating pixels. A smoothing scaler mixes neighbours and
+# fails on nearly every pixel.
+source "$(dirname "$0")/helpers.bash"
+
+w=80 h=60
+convert -size ${w}x$h xc: +noise Random -depth 8 "$WORK/frame.png" || fail "convert could not make the frame"
+ffmpeg -nostdin -loglevel error -y -loop 1 -i "$WORK/frame.png" -t 3 -r 15 -c:v rawvideo -pix_fmt bgr24 \
+    "$WORK/still.avi" || fail "ffmpeg could not make the still video"
+convert "$WORK/frame.png" -sample 200% "$WORK/doubled.png"
+
+start_player /2 "$WORK/still.avi"
+wait_window 5
+geometry "$WINDOW"
+[ "$WIDTH" = $((2 * w)) ] && [ "$HEIGHT" = $((2 * h)) ] || fail "window ${WIDTH}x$HEIGHT"
+# The picture is drawn a moment after the window maps: taken again until it is, within a limit.
+differing=
+for _ in $(seq 50); do
+    shot "$WORK/shown.png" "${WIDTH}x$HEIGHT+$X+$Y"
+    differing=$(compare -metric AE "$WORK/shown.png" "$WORK/doubled.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] && break
+    kill -0 "$PLAYER_PID" 2> /dev/null || break
+    sleep 0.1
+done
+keep_shot "$WORK/shown.png" "pixel-doubling"
+[ "$differing" = 0 ] || fail "$differing of $((4 * w * h)) pixels differ from the frame's pixel doubling"
+wait_exit 8
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
+echo PASS
