@@ -171,6 +171,7 @@ void RunScreen::runQuake(const std::string& title, const std::vector<std::string
     switch (result.outcome) {
     case core::quake::LevelStartOutcome::noQuake:
     case core::quake::LevelStartOutcome::shareware: // the status line says why
+    case core::quake::LevelStartOutcome::noSave:
         return;
     case core::quake::LevelStartOutcome::noEngine:
         throw std::runtime_error("No Quake engine found for " + result.quakeDir +

@@ -48,6 +48,20 @@ for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
 grep -qxF "args: -basedir $quake -game grimvale +map gv1" "$log" || e2e_fail "engine: $(cat "$log" 2>&1)"
 grep -qxF "cwd: $quake" "$log" || e2e_fail "engine folder: $(cat "$log")"
 
+# This start's skill: +skill before +map; Normal gives the line of old.
+rm -f "$log"
+run 0 --play "Harrow Mill" --skill NIGHTMARE
+for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
+grep -qxF "args: -basedir $quake -game grimvale +skill 3 +map gv1" "$log" || e2e_fail "skill: $(cat "$log" 2>&1)"
+run 2 --play "Harrow Mill" --skill 4
+[ "$ERR" = "grimvale: --skill 4: not a skill (easy, normal, hard, nightmare, or 0 to 3)" ] || e2e_fail "bad skill: $ERR"
+run 2 --list --continue
+[ "$ERR" = "grimvale: --continue goes with --play (try 'grimvale --help')" ] || e2e_fail "--continue without --play: $ERR"
+rm -f "$log"
+run 1 --play "Harrow Mill" --continue
+[[ $ERR == "grimvale: no saved game of Harrow Mill in "*"(start it without --continue)" ]] || e2e_fail "no save: $ERR"
+[ ! -e "$log" ] || e2e_fail "started without a save: $(cat "$log")"
+
 # Failures: a message and status 1; a wrong command line: one line and status 2.
 run 1 --play Workings
 [ -n "$ERR" ] || e2e_fail "no message for a level not installed"
