@@ -6,6 +6,7 @@
 #include "common/process.h"
 #include "common/program_path.h"
 #include "common/text.h"
+#include "launcher/core/quake/package_version.h"
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@ Engine engineNamed(const std::string& name, const UserPlaces& places) {
         engine.userFolder = places.home / ".ironwail";
         engine.needsGameFolder = true;
     } else if (in("vkquake")) {
-        engine.name = "vkquake";
+        engine.name = "vkQuake";
     } else if (in("quakespasm")) {
         engine.name = "quakespasm";
     } else if (in("fte")) {
@@ -66,9 +67,15 @@ Engine nativeEngine(const fs::path& program, const UserPlaces& places) {
     // reads them only beside id1.
     std::error_code ec;
     fs::path real = fs::canonical(program, ec);
-    if (engine.name == "quakespasm" && !places.home.empty() && !ec &&
-        real.parent_path() == fs::weakly_canonical(places.system("/usr/games"), ec))
+    const bool systemGame =
+        !ec && real.parent_path() == fs::weakly_canonical(places.system("/usr/games"), ec);
+    if (engine.name == "quakespasm" && !places.home.empty() && systemGame)
         engine.userFolder = places.home / ".quakespasm";
+    // A distribution's engine says its version through the package database, without being started.
+    if (systemGame)
+        if (auto version =
+                installedPackageVersion(places.system("/var/lib/dpkg/status"), real.filename().string()))
+            engine.name += " " + *version;
     return engine;
 }
 
