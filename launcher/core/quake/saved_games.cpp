@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kSaveVersion = 5;
 constexpr int kSpawnParameters = 16;
+// FTE's own saves: its version plus the kind of game, and at most 255 players.
+constexpr double kFteSaveVersion = 25000;
+constexpr double kFteGameTypes = 16;
+constexpr double kFtePlayerSlots = 255;
 
 // Hands out the lines of a text one at a time; a line ends at "\n" (a "\r" before it, as a
 // DOS Quake writes, is dropped). An unfinished last line is none: the head may end in it.
@@ -59,7 +63,8 @@ bool isSaveExtension(const fs::path& file) {
 }
 
 // What `load` is given for the file: its name without ".sav", which the engines add; a
-// file whose extension is in other letters is named whole (the engines add none then).
+// file whose extension is in other letters is named whole, which DarkPlaces, FTE and
+// quake.exe take as it is (the quakespasm family adds ".sav" to anything but ".sav").
 std::optional<std::string> loadName(const fs::path& file) {
     std::string stem = file.stem().string();
     // The name reaches the engine's command line: nothing there may read as more commands.
@@ -67,6 +72,18 @@ std::optional<std::string> loadName(const fs::path& file) {
         return std::nullopt;
     std::string extension = file.extension().string();
     return extension == ".sav" ? stem : stem + extension;
+}
+
+// The name of the folder in home where an engine of this kind, built with one, keeps its
+// game folders; empty for an engine of another name.
+std::string ownFolderName(const Engine& engine) {
+    std::string name = common::asciiLowered(engine.name);
+    for (const char* known : {"quakespasm", "ironwail", "vkquake", "darkplaces"})
+        if (name.starts_with(known))
+            return std::string(".") + known;
+    if (engine.family == EngineFamily::fte)
+        return ".fte";
+    return {};
 }
 
 bool newer(const SavedGame& candidate, const std::optional<SavedGame>& best) {
@@ -105,47 +122,123 @@ std::optional<SaveHeader> parseSaveHeader(std::string_view head) {
     return header;
 }
 
-std::optional<SavedGame> readSavedGame(const fs::path& file) {
-    try {
-        auto name = loadName(file);
-        auto size = common::regularFileSize(file);
-        if (!name || !size || *size > kSaveFileLimit)
+std::optional<SaveHeader> parseFteSaveHeader(std::string_view head) {
+    LineReader lines(head.substr(0, kFteSaveHeadLimit));
+    auto next = [&]() -> std::optional<std::string_view> {
+        auto line = lines.next();
+        return line ? std::optional(trimmed(*line)) : std::nullopt;
+    };
+    auto numberLine = [&]() -> std::optional<double> {
+        auto line = next();
+        return line ? number(*line) : std::nullopt;
+    };
+    auto version = numberLine();
+    if (!version || *version < kFteSaveVersion || *version >= kFteSaveVersion + kFteGameTypes)
+        return std::nullopt;
+    auto comment = lines.next();
+    auto slots = numberLine();
+    if (!comment || !slots || *slots < 1 || *slots > kFtePlayerSlots)
+        return std::nullopt;
+    // A block of lines from "{" to "}"; `each` sees the lines between.
+    auto block = [&](auto each) {
+        if (next() != "{")
+            return false;
+        for (auto line = next(); line; line = next())
+            if (*line == "}")
+                return true;
+            else
+                each(*line);
+        return false;
+    };
+    auto ignore = [](std::string_view) {};
+    for (int slot = 0; slot < static_cast<int>(*slots); ++slot) {
+        auto player = next();
+        if (!player || (!player->empty() && !block(ignore)))
             return std::nullopt;
-        common::FileBytes head = common::readFileStart(file, kSaveHeadLimit);
+    }
+    if (!next() || !next()) // the server's and the local information
+        return std::nullopt;
+    std::optional<double> skill;
+    auto settings = [&](std::string_view line) {
+        if (line.starts_with("skill") && line.size() > 5 && (line[5] == ' ' || line[5] == '\t')) {
+            std::string_view value = trimmed(line.substr(5));
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                skill = number(value.substr(1, value.size() - 2));
+        }
+    };
+    if (!block(settings) || !block(ignore))
+        return std::nullopt;
+    auto map = next();
+    if (!map || !install::isPlainMapName(*map) || !lines.next())
+        return std::nullopt;
+    SaveHeader header;
+    header.comment = std::string(*comment);
+    header.skill = skill && *skill >= 0 && *skill < 4 ? static_cast<int>(*skill) : 1;
+    header.mapName = common::asciiLowered(std::string(*map));
+    return header;
+}
+
+namespace {
+
+std::optional<SavedGame> readSave(const fs::path& file, const std::string& name, std::size_t headLimit,
+                                  std::optional<SaveHeader> (*parse)(std::string_view)) {
+    try {
+        auto size = common::regularFileSize(file);
+        if (!size || *size > kSaveFileLimit)
+            return std::nullopt;
+        common::FileBytes head = common::readFileStart(file, headLimit);
         if (!head)
             return std::nullopt;
-        auto header = parseSaveHeader(head.bytes);
+        auto header = parse(head.bytes);
         if (!header)
             return std::nullopt;
         std::error_code ec;
         auto time = fs::last_write_time(file, ec);
         if (ec)
             return std::nullopt;
-        return SavedGame{*name, file, header->mapName, header->comment, header->skill, time};
+        return SavedGame{name, file, header->mapName, header->comment, header->skill, time};
     } catch (const std::exception&) {
         return std::nullopt; // a name the system will not take, memory: no save to offer
     }
 }
 
+} // namespace
+
+std::optional<SavedGame> readSavedGame(const fs::path& file) {
+    auto name = loadName(file);
+    return name ? readSave(file, *name, kSaveHeadLimit, parseSaveHeader) : std::nullopt;
+}
+
+std::optional<SavedGame> readFteSavedGame(const fs::path& folder) {
+    std::string name = folder.filename().string();
+    if (!install::isPlainMapName(name))
+        return std::nullopt;
+    return readSave(folder / "info.fsv", name, kFteSaveHeadLimit, parseFteSaveHeader);
+}
+
 std::vector<fs::path> saveFolders(const Engine& engine, const std::string& baseDir,
                                   const std::string& gameName, const UserPlaces& places) {
     const fs::path inBase = fs::path(baseDir) / gameName;
-    switch (engine.family) {
-    case EngineFamily::quakeExe:
+    if (engine.family == EngineFamily::quakeExe)
         return {inBase};
-    case EngineFamily::quakespasm:
-        // Its game folder is the user folder's, when it has one: load opens only there.
-        return {engine.userFolder.empty() ? inBase : engine.userFolder / gameName};
-    case EngineFamily::darkplaces:
-        if (engine.userFolder.empty())
-            return {inBase};
-        return {engine.userFolder / gameName, inBase};
-    case EngineFamily::fte:
-        if (places.home.empty() || engine.isFlatpak())
-            return {inBase};
-        return {places.home / ".fte" / gameName, inBase};
+    std::vector<fs::path> folders;
+    const std::string own = ownFolderName(engine);
+    if (engine.isFlatpak()) {
+        // The sandbox keeps the engine's folder in home within the application's own.
+        if (!own.empty() && !places.home.empty())
+            folders.push_back(places.home / ".var" / "app" / engine.flatpakApp / own / gameName);
+    } else if (!engine.userFolder.empty()) {
+        folders.push_back(engine.userFolder / gameName);
+        // Debian's quakespasm is built with its user folder: load opens the save only there.
+        if (engine.family == EngineFamily::quakespasm && own == ".quakespasm")
+            return folders;
+    } else if ((own == ".vkquake" || own == ".fte") && !places.home.empty()) {
+        // Where they keep their game folders once built so (vkQuake's packages are, FTE
+        // always is), which the launcher records for no engine since none reads levels there.
+        folders.push_back(places.home / own / gameName);
     }
-    return {inBase};
+    folders.push_back(inBase);
+    return folders;
 }
 
 std::vector<fs::path> saveFolders(const Engine& engine, const GameLayout& layout, const UserPlaces& places) {
@@ -158,6 +251,11 @@ std::optional<SavedGame> newestSave(const std::vector<fs::path>& folders,
     for (const std::string& map : mapNames)
         wanted.push_back(common::asciiLowered(map));
     std::optional<SavedGame> best;
+    auto consider = [&](std::optional<SavedGame> save) {
+        if (save && std::find(wanted.begin(), wanted.end(), save->mapName) != wanted.end() &&
+            newer(*save, best))
+            best = std::move(save);
+    };
     for (const fs::path& folder : folders) {
         std::vector<common::FolderEntry> entries;
         if (!common::listFolder(folder, entries))
@@ -166,12 +264,14 @@ std::optional<SavedGame> newestSave(const std::vector<fs::path>& folders,
         for (const auto& entry : entries) {
             if (entry.type == common::EntryType::folder || !isSaveExtension(entry.name))
                 continue;
-            auto save = readSavedGame(folder / entry.name);
-            if (!save || std::find(wanted.begin(), wanted.end(), save->mapName) == wanted.end())
-                continue;
-            if (newer(*save, best))
-                best = std::move(save);
+            consider(readSavedGame(folder / entry.name));
         }
+        // FTE keeps a save of its own as saves/NAME/info.fsv.
+        entries.clear();
+        if (common::listFolder(folder / "saves", entries))
+            for (const auto& entry : entries)
+                if (entry.type == common::EntryType::folder || entry.type == common::EntryType::symlink)
+                    consider(readFteSavedGame(folder / "saves" / entry.name));
     }
     return best;
 }

@@ -15,6 +15,8 @@ namespace launcher::core::quake {
 
 // A save file is read only this far: the lines up to the map name fit in it many times.
 inline constexpr std::size_t kSaveHeadLimit = 4096;
+// FTE's own save (saves/NAME/info.fsv) puts the map after its players and settings.
+inline constexpr std::size_t kFteSaveHeadLimit = 64 * 1024;
 // A save of a large map is a few MiB; a file beyond this is no save.
 inline constexpr std::uintmax_t kSaveFileLimit = 64ull * 1024 * 1024;
 
@@ -27,8 +29,10 @@ struct SaveHeader {
 
 // One saved game the engine can load.
 struct SavedGame {
-    std::string name;                     // what `+load` takes: the file name without ".sav"
-    std::filesystem::path file;           // the save itself
+    // What `+load` takes: the file name without ".sav" (whole when its extension is in other
+    // letters), or the folder name of FTE's own save.
+    std::string name;
+    std::filesystem::path file;           // the save itself (FTE's own: its info.fsv)
     std::string mapName;                  // the map the save was made on, lower case
     std::string comment;                  // the header's comment text (level title and kills), as bytes
     int skill = 1;                        // the skill stored in the save (0 to 3); loading it sets it
@@ -40,14 +44,23 @@ struct SavedGame {
 // the map name is not plain.
 std::optional<SaveHeader> parseSaveHeader(std::string_view head);
 
+// The head of FTE's own save (info.fsv, within kFteSaveHeadLimit): its version, the
+// comment, the players, the server's settings (the skill among them), the maps kept
+// from earlier levels, then the map. Nothing when it is not one, or the map is not plain.
+std::optional<SaveHeader> parseFteSaveHeader(std::string_view head);
+
 // The save in `file`: nothing when it is not a regular file (a link to one is taken), is
 // larger than kSaveFileLimit, cannot be read, or its head is not a save's. Never throws.
 std::optional<SavedGame> readSavedGame(const std::filesystem::path& file);
 
-// The folders from which `engine`, started with `-basedir baseDir -game gameName`, loads
-// a save by `load NAME`, where it writes them first: its user folder's game folder, then
-// the game folder in the base folder where the engine reads that one too. (A quake.exe
-// keeps them in the game folder beside id1.)
+// FTE's own save in `folder` (GAME/saves/NAME, loaded by `load NAME`), as readSavedGame.
+std::optional<SavedGame> readFteSavedGame(const std::filesystem::path& folder);
+
+// The folders from which `engine`, started with `-basedir baseDir -game gameName`, loads a
+// save by `load NAME`, where it writes them first: the game folder in its folder in home
+// (Debian's quakespasm: only there; ironwail and vkQuake when built with one; DarkPlaces
+// and FTE always; a Flatpak's within ~/.var/app/ID), then the game folder in the base
+// folder. A quake.exe keeps them in the game folder beside id1.
 std::vector<std::filesystem::path> saveFolders(const Engine& engine, const std::string& baseDir,
                                                const std::string& gameName, const UserPlaces& places);
 
@@ -55,8 +68,8 @@ std::vector<std::filesystem::path> saveFolders(const Engine& engine, const std::
 std::vector<std::filesystem::path> saveFolders(const Engine& engine, const GameLayout& layout,
                                                const UserPlaces& places);
 
-// The newest readable save in `folders` made on one of `mapNames` (compared without regard
-// to case); nothing when none. Of saves as new as each other, the first folder's, then the
+// The newest readable save in `folders` (NAME.sav, and FTE's saves/NAME) made on one of `mapNames` (compared
+// without regard to case); nothing when none. Of saves as new as each other, the first folder's, then the
 // smallest name. Bad, huge or unreadable files are passed over, never thrown.
 std::optional<SavedGame> newestSave(const std::vector<std::filesystem::path>& folders,
                                     const std::vector<std::string>& mapNames);

@@ -3,6 +3,7 @@
 //   engine_driver install CD TITLE
 //   engine_driver uninstall CD TITLE
 //   engine_driver play TITLE   (watches the engine's first seconds as the run screen does)
+//   engine_driver saves TITLE  (where the chosen engine keeps saves; the level's newest)
 // The environment says where Quake and the settings are, read as the launcher reads it.
 #include "common/medium/medium.h"
 #include "common/process.h"
@@ -12,6 +13,7 @@
 #include "launcher/core/quake/engine_watch.h"
 #include "launcher/core/quake/locator.h"
 #include "launcher/core/quake/quake_setup.h"
+#include "launcher/core/quake/saved_games.h"
 #include "launcher/core/settings/settings.h"
 
 #include <cstdio>
@@ -81,6 +83,29 @@ int play(const Places& places, const std::string& title) {
     return verdict.failed ? 1 : 0;
 }
 
+int saves(const Places& places, const std::string& title) {
+    PrintedFeedback ui;
+    quake::QuakeSearch search = searchFromEnvironment(places, "");
+    std::string quakeDir = quake::searchForQuake("", search, ui);
+    std::optional<quake::QuakeSetup> setup =
+        quakeDir.empty() ? std::nullopt
+                         : quake::resolveQuakeSetup(quakeDir, search.settingsFile, *search.places);
+    if (!setup)
+        return 1;
+    const std::vector<std::filesystem::path> folders =
+        quake::saveFolders(setup->engine, setup->layout, *search.places);
+    for (const auto& folder : folders)
+        std::printf("folder: %s\n", folder.c_str());
+    settings::SettingsStore store = settings::SettingsStore::open(search.settingsFile);
+    std::string map = store.readString(title, "LevelFileName");
+    store.release();
+    if (auto save = quake::newestSave(folders, {map}))
+        std::printf("newest: %s %s skill %d\n", save->name.c_str(), save->mapName.c_str(), save->skill);
+    else
+        std::printf("newest: none\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,10 +116,12 @@ int main(int argc, char** argv) {
             return installOrUninstall(places, args[0] == "install", args[1], args[2]);
         if (args.size() == 2 && args[0] == "play")
             return play(places, args[1]);
+        if (args.size() == 2 && args[0] == "saves")
+            return saves(places, args[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "engine_driver: %s\n", e.what());
         return 1;
     }
-    std::fputs("usage: engine_driver install|uninstall CD TITLE | play TITLE\n", stderr);
+    std::fputs("usage: engine_driver install|uninstall CD TITLE | play TITLE | saves TITLE\n", stderr);
     return 2;
 }
