@@ -17,9 +17,7 @@ constexpr std::array<OptionSpec, 11> kLauncherOptions = {{
     {"play", 'p', "TITLE", "start Quake on an installed level"},
     {"skill", 0, "SKILL", "with --play: easy, normal, hard or nightmare (0 to 3), for this start"},
     {"continue", 0, {}, "with --play: load the level's newest saved game instead of its start"},
-    {"engine", 0, "PATH",
-     "start Quake with this engine from now on (a program, or flatpak:APP.ID); with --play also over "
-     "the level's own"},
+    {"engine", 0, "PATH", "start Quake with this engine from now on (a program, or flatpak:APP.ID)"},
 }};
 
 // The level commands run one at a time; --install and --uninstall take the titles after them.
@@ -83,10 +81,10 @@ const ProgramInfo& launcher() {
         "keep Quake, else searches below the folders in GRIMVALE_QUAKE_ROOTS or the\n"
         "usual ones. The engine is the one chosen for the level on the run screen,\n"
         "else the one chosen with --engine or GRIMVALE_ENGINE, else the first one\n"
-        "found; the skill is the level's (Normal unless chosen). Level commands need no display; they end "
-        "with 0\n"
-        "when done, 1 on failure (--play: also when the engine ends with an error at\n"
-        "once) and 2 on a wrong command line.\n",
+        "found; --engine given with --play wins over the level's own. The skill is\n"
+        "the level's (Normal unless chosen). Level commands need no display; they\n"
+        "end with 0 when done, 1 on failure (--play: also when the engine ends with\n"
+        "an error at once) and 2 on a wrong command line.\n",
         kLauncherOptions,
         false,
         checkLauncherArguments};
