@@ -105,11 +105,11 @@ void RunScreen::buildControls() {
     // Between the run button and the status line the background is bare: the choices go there,
     // captions as the status line's, values in white.
     engineCaption_ = makeLabel(this, {296, 236, 44, 16}, "Engine:", Qt::cyan, sansFont(14));
-    engineChoice_ = new ChoiceLabel(this, {344, 236, 208, 17}, Qt::white, sansFont(15));
+    engineChoice_ = new ChoiceLabel(this, {352, 236, 200, 17}, Qt::white, sansFont(15));
     engineChoice_->setObjectName("engineChoice");
     engineChoice_->setToolTip("Click to start this level with another engine");
     skillCaption_ = makeLabel(this, {296, 260, 44, 16}, "Skill:", Qt::cyan, sansFont(14));
-    skillChoice_ = new ChoiceLabel(this, {344, 260, 208, 17}, Qt::white, sansFont(15));
+    skillChoice_ = new ChoiceLabel(this, {352, 260, 200, 17}, Qt::white, sansFont(15));
     skillChoice_->setObjectName("skillChoice");
     skillChoice_->setToolTip("Click to choose the skill of this level");
     continue_ = new ChoiceLabel(this, {296, 284, 256, 17}, Qt::yellow, sansFont(15));

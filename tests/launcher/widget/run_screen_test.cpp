@@ -317,8 +317,10 @@ TEST_F(RunChoicesTest, TheChoicesLeaveTheRestOfTheScreenAsItWas) {
         ASSERT_EQ(run->engineChoice()->isVisible(), engineCount > 1);
         ASSERT_TRUE(run->skillChoice()->isVisible());
         QRegion covered;
-        for (QWidget* control : shown)
+        for (QWidget* control : shown) {
+            EXPECT_FALSE(covered.intersects(control->geometry())) << "a caption over its value";
             covered += control->geometry();
+        }
         for (QWidget* other :
              {static_cast<QWidget*>(run->levelList()), static_cast<QWidget*>(run->runButton()),
               static_cast<QWidget*>(run->statusLine()), static_cast<QWidget*>(run->noLevelsLabel())})
