@@ -34,6 +34,17 @@ bool readsFolder(const QuakeSetup& setup, const fs::path& gameFolder) {
     return fs::equivalent(setup.layout.gameDir, gameFolder, ec);
 }
 
+// The level's own engine while it reads the game folder the level was installed in (the Quake
+// folder found may have changed since it was chosen); else none, as the run screen shows it.
+std::string levelsOwnEngine(const std::string& quakeDir, const LevelRecord& level, const UserPlaces& places) {
+    if (level.choices.engine.empty() || level.gameFolder.empty())
+        return level.choices.engine;
+    std::optional<Engine> own = engineFromChoice(level.choices.engine, places);
+    if (!own || !readsFolder(setupFor(quakeDir, *own, places), level.gameFolder))
+        return {};
+    return level.choices.engine;
+}
+
 } // namespace
 
 LevelRecord readLevelRecord(const fs::path& settingsFile, const std::string& title) {
@@ -98,7 +109,8 @@ LevelStartResult startLevel(LevelStart& start, Feedback& ui, const StartChoices&
     const UserPlaces places = start.search.places.value_or(UserPlaces{});
     const LevelRecord level = readLevelRecord(start.search.settingsFile, start.title);
     result.setup = resolveQuakeSetup(result.quakeDir, start.search.settingsFile, places,
-                                     choices.engine.empty() ? level.choices.engine : choices.engine);
+                                     choices.engine.empty() ? levelsOwnEngine(result.quakeDir, level, places)
+                                                            : choices.engine);
     ui.setStatus("Ready \x97 " + engineStatus(result.setup)); // an em dash in Windows-1252
     if (!result.setup) {
         result.outcome = LevelStartOutcome::noEngine;

@@ -196,6 +196,22 @@ TEST_F(LevelChoicesTest, TheLevelsChoicesAndThisStartsDecide) {
     }
 }
 
+// An engine chosen for the level that does not read the game folder it was installed in (the
+// Quake folder changed since) gives way to the first found, as the run screen shows it.
+TEST_F(LevelChoicesTest, TheLevelsEngineThatCannotSeeItGivesWay) {
+    const std::string ironwail = (dir.path() / "bin" / "ironwail").string();
+    storeChoices(ironwail, "");
+    settings::SettingsStore store = settings::SettingsStore::open(settings);
+    store.writeString("Plain", "File1",
+                      (dir.path() / "elsewhere" / "grimvale" / "maps" / "pl1.bsp").string());
+    store.release();
+    fs::create_directories(dir.path() / "elsewhere" / "grimvale" / "maps");
+    ASSERT_EQ(startWith({}).outcome, quake::LevelStartOutcome::started);
+    EXPECT_EQ(asked.program, dir.path() / "quake" / "quake.exe");
+    ASSERT_EQ(startWith({ironwail, {}, false}).outcome, quake::LevelStartOutcome::started);
+    EXPECT_EQ(asked.program, ironwail) << "this start's engine is taken as asked";
+}
+
 // Continuing loads the newest save made on any map of the level, where the engine keeps
 // saves; the skill is the save's own. No save: nothing starts and the status line says so.
 TEST_F(LevelChoicesTest, ContinueLoadsTheNewestSaveOfTheLevelsMaps) {
