@@ -6,15 +6,17 @@
 namespace common::programs {
 namespace {
 
-constexpr std::array<OptionSpec, 9> kLauncherOptions = {{
+constexpr std::array<OptionSpec, 11> kLauncherOptions = {{
     {"cd", 0, "PATH", "the CD's folder or disc image (refused when not the CD; else searched for)"},
     {"quake", 0, "DIR", "the Quake folder to use, remembered like a found one"},
-    {"list", 'l', {}, "list the levels: title, installed or available, map name"},
+    {"list", 'l', {}, "list the levels: title, installed or available, map name, engine and skill chosen"},
     {"install", 'i', {}, "install the levels whose titles follow"},
     {"install-all", 0, {}, "install every level not yet installed"},
     {"uninstall", 'u', {}, "uninstall the levels whose titles follow"},
     {"uninstall-all", 0, {}, "uninstall every installed level"},
     {"play", 'p', "TITLE", "start Quake on an installed level"},
+    {"skill", 0, "SKILL", "with --play: easy, normal, hard or nightmare (0 to 3), for this start"},
+    {"continue", 0, {}, "with --play: load the level's newest saved game instead of its start"},
     {"engine", 0, "PATH", "start Quake with this engine from now on (a program, or flatpak:APP.ID)"},
 }};
 
@@ -37,6 +39,9 @@ std::string checkLauncherArguments(const ParsedArguments& parsed) {
                    std::string(option.name) + ")";
         command = option.name;
     }
+    for (const ParsedArguments::Option& option : parsed.options)
+        if ((option.name == "skill" || option.name == "continue") && command != "play")
+            return "--" + std::string(option.name) + " goes with --play";
     const bool takesTitles = isOneOf(kCommandsWithTitles, command);
     if (takesTitles && parsed.operands.empty())
         return "--" + std::string(command) + " needs at least one level title";
@@ -74,10 +79,12 @@ const ProgramInfo& launcher() {
         "/run/media/$USER, /media, /mnt, /cdrom). It takes the Quake folder it\n"
         "remembered, else the best one of the places Steam, distributions and engines\n"
         "keep Quake, else searches below the folders in GRIMVALE_QUAKE_ROOTS or the\n"
-        "usual ones. The engine is the one chosen with --engine or GRIMVALE_ENGINE,\n"
-        "else the first one found. Level commands need no display; they end with 0\n"
-        "when done, 1 on failure (--play: also when the engine ends with an error at\n"
-        "once) and 2 on a wrong command line.\n",
+        "usual ones. The engine is the one chosen for the level on the run screen,\n"
+        "else the one chosen with --engine or GRIMVALE_ENGINE, else the first one\n"
+        "found; --engine given with --play wins over the level's own. The skill is\n"
+        "the level's (Normal unless chosen). Level commands need no display; they\n"
+        "end with 0 when done, 1 on failure (--play: also when the engine ends with\n"
+        "an error at once) and 2 on a wrong command line.\n",
         kLauncherOptions,
         false,
         checkLauncherArguments};

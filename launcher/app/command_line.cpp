@@ -5,6 +5,7 @@
 #include "launcher/cli/level_commands.h"
 #include "launcher/core/quake/locator.h"
 #include "launcher/core/quake/quake_setup.h"
+#include "launcher/core/quake/skill.h"
 #include "launcher/core/settings/settings.h"
 
 #include <iostream>
@@ -33,6 +34,10 @@ LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
             command.quakeFolder = option.value.empty() ? "" : fs::absolute(option.value).string();
         else if (option.name == "engine")
             command.engine = option.value;
+        else if (option.name == "skill")
+            command.skill = option.value;
+        else if (option.name == "continue")
+            command.continueSaved = true;
         else if (auto action = kActions.find(option.name); action != kActions.end())
             command.action = action->second;
         if (option.name == "play")
@@ -41,6 +46,14 @@ LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
     if (command.action == Action::Install || command.action == Action::Uninstall)
         command.titles = arguments.operands;
     return command;
+}
+
+bool checkSkill(const LauncherCommand& command) {
+    if (!command.skill || core::quake::skillFromText(*command.skill))
+        return true;
+    std::cerr << "grimvale: --skill " << *command.skill
+              << ": not a skill (easy, normal, hard, nightmare, or 0 to 3)\n";
+    return false;
 }
 
 bool rememberEngine(const LauncherCommand& command, const core::Places& places) {
@@ -87,8 +100,14 @@ int runLevelCommand(const LauncherCommand& command, const core::Places& places) 
     case Action::Uninstall:
     case Action::UninstallAll:
         return cli::uninstallLevels(setup, command.titles, command.action == Action::UninstallAll);
-    case Action::Play:
-        return cli::playLevel(setup, command.titles.front());
+    case Action::Play: {
+        core::quake::StartChoices choices;
+        choices.engine = command.engine.value_or("");
+        if (command.skill)
+            choices.skill = core::quake::skillFromText(*command.skill);
+        choices.continueSaved = command.continueSaved;
+        return cli::playLevel(setup, command.titles.front(), choices);
+    }
     case Action::Window:
         break;
     }

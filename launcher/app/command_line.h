@@ -18,10 +18,15 @@ struct LauncherCommand {
     std::filesystem::path cdFolder;
     std::string quakeFolder; // --quake, made absolute: kept for the later starts like a found folder
     std::optional<std::string> engine; // --engine: kept for every later start ("" forgets it)
+    std::optional<std::string> skill;  // --skill, as typed
+    bool continueSaved = false;        // --continue
 };
 
 // The command line as read and checked by the launcher's option table.
 LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments);
+
+// False, the reason printed on standard error, when --skill names no skill.
+bool checkSkill(const LauncherCommand& command);
 
 // Stores --engine when given, for this start and the later ones. False, the reason
 // printed on standard error, when no engine is there.

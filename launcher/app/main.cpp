@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     // The only read of the environment for places: running Quake changes the current
     // folder, and a relative settings folder must not follow it.
     const launcher::core::Places places = launcher::app::placesFromEnvironment();
-    if (!launcher::app::rememberEngine(command, places) || !launcher::app::rememberQuake(command, places))
+    if (!launcher::app::checkSkill(command) || !launcher::app::rememberEngine(command, places) ||
+        !launcher::app::rememberQuake(command, places))
         return 2;
     if (command.action != LauncherCommand::Action::Window)
         return launcher::app::runLevelCommand(command, places);

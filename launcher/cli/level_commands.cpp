@@ -6,6 +6,7 @@
 #include "launcher/core/install/installer.h"
 #include "launcher/core/music/music_install.h"
 #include "launcher/core/quake/engine_watch.h"
+#include "launcher/core/quake/level_choices.h"
 #include "launcher/core/quake/locator.h"
 #include "launcher/core/settings/settings.h"
 
@@ -145,7 +146,15 @@ int listLevels(LevelCommandSetup& setup) {
             const std::string title = level.title();
             const std::string recorded = store.readString(title, "LevelFileName");
             setup.out << titleForTerminal(title) << "\t" << (recorded.empty() ? "available" : "installed")
-                      << "\t" << titleForTerminal(recorded.empty() ? level.levelName() : recorded) << "\n";
+                      << "\t" << titleForTerminal(recorded.empty() ? level.levelName() : recorded);
+            if (!recorded.empty()) {
+                const quake::LevelChoices choices = quake::readLevelChoices(store, title);
+                if (choices.skill != quake::Skill::normal)
+                    setup.out << "\tSkill=" << quake::skillName(choices.skill);
+                if (!choices.engine.empty())
+                    setup.out << "\tEngine=" << titleForTerminal(choices.engine);
+            }
+            setup.out << "\n";
         }
         if (setup.medium)
             if (std::optional<std::string> music = music::musicSummary(*setup.medium, store))
@@ -163,7 +172,7 @@ int uninstallLevels(LevelCommandSetup& setup, const std::vector<std::string>& ti
     return changeLevels(setup, titles, all, false);
 }
 
-int playLevel(LevelCommandSetup& setup, const std::string& typed) {
+int playLevel(LevelCommandSetup& setup, const std::string& typed, const quake::StartChoices& choices) {
     return exitStatusOf(setup, [&] {
         LoadedCatalogue loaded;
         load(loaded, setup);
@@ -184,7 +193,7 @@ int playLevel(LevelCommandSetup& setup, const std::string& typed) {
         // the game folder, as the run screen starts it.
         quake::LevelStart start{quakeSearch(setup), currentQuakeDir, setup.quakeDir, titles.front(), {},
                                 setup.start};
-        quake::LevelStartResult result = quake::startLevel(start, ui);
+        quake::LevelStartResult result = quake::startLevel(start, ui, choices);
         ui.finish();
         switch (result.outcome) {
         case quake::LevelStartOutcome::noQuake:
@@ -195,6 +204,14 @@ int playLevel(LevelCommandSetup& setup, const std::string& typed) {
                       << quake::engineStatus(result.setup)
                       << (result.setup ? "" : " (install one, or name it with --engine PATH)") << "\n";
             return kCommandFailed;
+        case quake::LevelStartOutcome::noSave: {
+            setup.err << "grimvale: no saved game of " << titleForTerminal(titles.front()) << " in";
+            for (const auto& folder :
+                 quake::saveFolders(result.setup->engine, result.setup->layout, setup.places.user))
+                setup.err << " " << folder.string();
+            setup.err << " (start it without --continue)\n";
+            return kCommandFailed;
+        }
         case quake::LevelStartOutcome::notStarted:
             setup.err << "grimvale: cannot start " << result.request.program.string() << ": "
                       << result.started.error << "\n";

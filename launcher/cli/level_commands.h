@@ -26,7 +26,8 @@ struct LevelCommandSetup {
     core::quake::ProgramStart start = common::startWatched;
 };
 
-// One line a level: title, "installed" or "available", map name (tab-separated); then,
+// One line a level: title, "installed" or "available", map name, then the level's own
+// choices where it has them ("Skill=Hard", "Engine=PATH") (tab-separated); then,
 // for a CD with audio tracks, one line on its music ("Music: installed (N tracks)").
 int listLevels(LevelCommandSetup& setup);
 // Every title, or every level when `titles` is empty and `all` is set.
@@ -34,6 +35,8 @@ int installLevels(LevelCommandSetup& setup, const std::vector<std::string>& titl
 int uninstallLevels(LevelCommandSetup& setup, const std::vector<std::string>& titles, bool all);
 // Starts Quake on an installed level, as the run screen does, and watches its first
 // seconds: an engine that ends with an error within them fails the command with its error line.
-int playLevel(LevelCommandSetup& setup, const std::string& title);
+// Continuing a level without a save fails, naming where saves were looked for.
+int playLevel(LevelCommandSetup& setup, const std::string& title,
+              const core::quake::StartChoices& choices = {});
 
 } // namespace launcher::cli

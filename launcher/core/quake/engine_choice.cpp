@@ -6,6 +6,9 @@
 #include "common/process.h"
 #include "common/program_path.h"
 #include "common/text.h"
+#include "launcher/core/quake/package_version.h"
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -33,7 +36,7 @@ Engine engineNamed(const std::string& name, const UserPlaces& places) {
         engine.userFolder = places.home / ".ironwail";
         engine.needsGameFolder = true;
     } else if (in("vkquake")) {
-        engine.name = "vkquake";
+        engine.name = "vkQuake";
     } else if (in("quakespasm")) {
         engine.name = "quakespasm";
     } else if (in("fte")) {
@@ -58,13 +61,21 @@ Engine nativeEngine(const fs::path& program, const UserPlaces& places) {
     Engine engine = engineNamed(program.filename().string(), places);
     engine.program = program;
     engine.windows = engine.family == EngineFamily::quakeExe && common::isWindowsProgram(program);
+    if (engine.windows)
+        engine.name = "quake.exe (wine)";
     // Debian's quakespasm also reads game folders from ~/.quakespasm; a build of one's own
     // reads them only beside id1.
     std::error_code ec;
     fs::path real = fs::canonical(program, ec);
-    if (engine.name == "quakespasm" && !places.home.empty() && !ec &&
-        real.parent_path() == fs::weakly_canonical(places.system("/usr/games"), ec))
+    const bool systemGame =
+        !ec && real.parent_path() == fs::weakly_canonical(places.system("/usr/games"), ec);
+    if (engine.name == "quakespasm" && !places.home.empty() && systemGame)
         engine.userFolder = places.home / ".quakespasm";
+    // A distribution's engine says its version through the package database, without being started.
+    if (systemGame)
+        if (auto version =
+                installedPackageVersion(places.system("/var/lib/dpkg/status"), real.filename().string()))
+            engine.name += " " + *version;
     return engine;
 }
 
@@ -128,37 +139,56 @@ std::optional<Engine> engineFromChoice(const std::string& choice, const UserPlac
     return nativeEngine(program, places);
 }
 
-std::optional<Engine> chooseEngine(const std::string& userChoice, const std::string& quakeDir,
-                                   const UserPlaces& places) {
+bool sameEngine(const Engine& a, const Engine& b) {
+    if (a.isFlatpak() || b.isFlatpak())
+        return a.flatpakApp == b.flatpakApp;
+    std::error_code ec;
+    return a.program == b.program || fs::equivalent(a.program, b.program, ec);
+}
+
+std::vector<Engine> findEngines(const std::string& userChoice, const std::string& quakeDir,
+                                const UserPlaces& places) {
+    std::vector<Engine> engines;
+    auto add = [&](std::optional<Engine> engine) {
+        if (engine && std::none_of(engines.begin(), engines.end(),
+                                   [&](const Engine& known) { return sameEngine(known, *engine); }))
+            engines.push_back(std::move(*engine));
+    };
     if (!userChoice.empty())
-        if (auto chosen = engineFromChoice(userChoice, places))
-            return chosen;
+        add(engineFromChoice(userChoice, places));
     std::optional<Engine> windowsExe;
     if (!quakeDir.empty()) {
         fs::path exe = common::findEntryNoCase(quakeDir, "quake.exe");
         std::error_code ec;
         if (!exe.empty() && fs::is_regular_file(exe, ec)) {
-            Engine engine = nativeEngine(exe, places);
-            engine.name = "quake.exe";
-            engine.family = EngineFamily::quakeExe;
-            if (!engine.windows)
-                return engine;
-            windowsExe = engine;
+            Engine engine = nativeEngine(exe, places); // a quake.exe by its name, in any case
+            if (engine.windows)
+                windowsExe = engine;
+            else
+                add(engine);
         }
     }
     for (const auto& known : knownEngines())
         for (const char* program : known.programs)
-            if (fs::path found = findProgram(program, places); !found.empty())
-                return nativeEngine(found, places);
+            if (fs::path found = findProgram(program, places); !found.empty()) {
+                add(nativeEngine(found, places));
+                break;
+            }
     std::vector<std::string> apps = flatpakApps(places);
     for (const auto& known : knownEngines())
         for (const std::string& app : apps)
             if (common::asciiLowered(app).find(known.name) != std::string::npos)
-                if (auto engine = flatpakEngine(app, places))
-                    return engine;
-    if (windowsExe)
-        windowsExe->name = "quake.exe (wine)";
-    return windowsExe;
+                add(flatpakEngine(app, places));
+    add(windowsExe);
+    return engines;
+}
+
+std::optional<Engine> chooseEngine(const std::string& userChoice, const std::string& quakeDir,
+                                   const UserPlaces& places) {
+    std::vector<Engine> engines = findEngines(userChoice, quakeDir, places);
+    if (engines.empty())
+        return std::nullopt;
+    return engines.front();
 }
 
 } // namespace launcher::core::quake

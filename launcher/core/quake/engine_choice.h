@@ -48,9 +48,19 @@ std::optional<Engine> engineFromChoice(const std::string& choice, const UserPlac
 // The user's choice: the engine given for this run (places.engine) when set, else the stored one.
 std::string userEngineChoice(const UserPlaces& places, const std::string& storedChoice);
 
-// Chooses the engine: the user's choice when it exists, a native quake.exe in the Quake
-// folder, the known engines on the PATH and in /usr/games, installed Flatpak engines, and
-// last a Windows quake.exe (run through wine). Nothing when none is there.
+// Every engine that can start Quake from `quakeDir`, in order of preference, each once: the
+// user's choice when it exists, a native quake.exe in the Quake folder, the first program
+// found of each known engine on the PATH and in /usr/games, installed Flatpak engines, and
+// last a Windows quake.exe (run through wine).
+std::vector<Engine> findEngines(const std::string& userChoice, const std::string& quakeDir,
+                                const UserPlaces& places);
+
+// True when both start the same program (through links) or the same Flatpak application.
+bool sameEngine(const Engine& a, const Engine& b);
+
+// Chooses the engine, the first of findEngines: the user's choice when it exists, a native quake.exe in the
+// Quake folder, the known engines on the PATH and in /usr/games, installed Flatpak engines, and last a
+// Windows quake.exe (run through wine). Nothing when none is there.
 std::optional<Engine> chooseEngine(const std::string& userChoice, const std::string& quakeDir,
                                    const UserPlaces& places);
 

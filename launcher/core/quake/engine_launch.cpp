@@ -7,9 +7,9 @@ namespace fs = std::filesystem;
 namespace launcher::core::quake {
 
 common::LaunchRequest engineLaunch(const Engine& engine, const GameLayout& layout, const std::string& mapName,
-                                   const std::vector<std::string>& extraArguments) {
+                                   const std::vector<std::string>& extraArguments, const GameStart& start) {
     if (engine.family == EngineFamily::quakeExe) {
-        common::LaunchRequest request = quakeLaunch(layout.quakeDir.string(), mapName, extraArguments);
+        common::LaunchRequest request = quakeLaunch(layout.quakeDir.string(), mapName, extraArguments, start);
         request.program = engine.program;
         return request;
     }
@@ -28,8 +28,8 @@ common::LaunchRequest engineLaunch(const Engine& engine, const GameLayout& layou
          {std::string("-basedir"), layout.baseDir.string(), std::string("-game"), std::string(kGameName)})
         arguments.push_back(argument);
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-    arguments.push_back("+map");
-    arguments.push_back(mapName);
+    const std::vector<std::string> begin = gameStartArguments(mapName, start);
+    arguments.insert(arguments.end(), begin.begin(), begin.end());
     return {engine.program, arguments, layout.baseDir};
 }
 

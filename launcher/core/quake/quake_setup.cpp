@@ -36,17 +36,24 @@ std::string rememberEngineChoice(const fs::path& settingsFile, const std::string
 }
 
 std::optional<QuakeSetup> resolveQuakeSetup(const std::string& quakeDir, const fs::path& settingsFile,
-                                            const UserPlaces& places) {
+                                            const UserPlaces& places, const std::string& levelChoice) {
     if (quakeDir.empty())
         return std::nullopt;
-    std::optional<Engine> engine =
-        chooseEngine(userEngineChoice(places, storedEngineChoice(settingsFile)), quakeDir, places);
+    std::optional<Engine> engine;
+    if (!levelChoice.empty())
+        engine = engineFromChoice(levelChoice, places);
+    if (!engine)
+        engine = chooseEngine(userEngineChoice(places, storedEngineChoice(settingsFile)), quakeDir, places);
     if (!engine)
         return std::nullopt;
+    return setupFor(quakeDir, *engine, places);
+}
+
+QuakeSetup setupFor(const std::string& quakeDir, const Engine& engine, const UserPlaces& places) {
     QuakeSetup setup;
     setup.edition = inspectQuakeFolder(quakeDir).edition;
-    setup.engine = *engine;
-    setup.layout = planLayout(quakeDir, *engine, places);
+    setup.engine = engine;
+    setup.layout = planLayout(quakeDir, engine, places);
     return setup;
 }
 
@@ -59,10 +66,10 @@ std::string engineStatus(const std::optional<QuakeSetup>& setup) {
 }
 
 common::LaunchRequest prepareStart(const QuakeSetup& setup, const std::string& mapName,
-                                   const std::vector<std::string>& extraArguments) {
+                                   const std::vector<std::string>& extraArguments, const GameStart& start) {
     install::requirePlainMapName(mapName); // the store may have been edited since the install
     prepareLayout(setup.layout);
-    return engineLaunch(setup.engine, setup.layout, mapName, extraArguments);
+    return engineLaunch(setup.engine, setup.layout, mapName, extraArguments, start);
 }
 
 } // namespace launcher::core::quake

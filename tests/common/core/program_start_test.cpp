@@ -64,8 +64,12 @@ TEST(LauncherCommandLine, RefusesAMistakeInOneLineWithStatusTwo) {
              {"--list", "--install", "Level"}, // one level command at a time
              {"--play"},                       // --play names its level
              {"--install-all", "--play", "L"},
-             {"--list)\n"},      // a line break in what is quoted
-             {"--cd\x1b[2J"}}) { // a terminal's control sequence
+             {"--list", "--skill", "hard"}, // the skill and continuing are for --play
+             {"--continue"},
+             {"--install", "L", "--continue"},
+             {"--play", "L", "--skill"}, // the skill is missing
+             {"--list)\n"},              // a line break in what is quoted
+             {"--cd\x1b[2J"}}) {         // a terminal's control sequence
         const Answer a = answer(common::programs::launcher(), args);
         EXPECT_EQ(a.status, 2) << args[0];
         EXPECT_EQ(a.out, "");
@@ -81,7 +85,9 @@ TEST(LauncherCommandLine, LevelCommandsRunWithTheirTitles) {
                                                {"--uninstall-all", "--cd", "/cd"},
                                                {"--play", "One", "--play", "Two"},
                                                {"--list", "--list"},
-                                               {"--install", "--", "--odd title"}}) {
+                                               {"--install", "--", "--odd title"},
+                                               {"--play", "One", "--skill", "hard", "--continue"},
+                                               {"--skill=0", "--engine", "/e", "--play", "One"}}) {
         const Answer a = answer(common::programs::launcher(), args);
         EXPECT_EQ(a.status, std::nullopt) << args[0] << " " << a.err;
         EXPECT_EQ(a.out + a.err, "");

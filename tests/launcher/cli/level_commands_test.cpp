@@ -168,6 +168,62 @@ TEST_P(LevelCommands, PlayTellsAnEngineThatFailsAtOnce) {
     ::kill(stillRunning, SIGTERM);
 }
 
+// --play takes this start's skill, engine and continue over the level's own choices, which
+// --list shows where a level has them.
+TEST_P(LevelCommands, PlayTakesSkillEngineAndContinueAndListShowsTheLevelsChoices) {
+    auto s = setup();
+    ASSERT_EQ(installLevels(s, {"Plain"}, false), kCommandDone) << err.str();
+    const fs::path engine = dir.path() / "engines" / "ironwail";
+    writeFile(engine, "#!/bin/sh\n");
+    fs::permissions(engine, fs::perms::owner_all);
+    {
+        auto store = SettingsStore::open(dir.path() / "Grimvale.ini");
+        store.writeString("Plain", "Skill", "hard");
+        store.writeString("Plain", "Engine", engine.string());
+        store.release();
+    }
+    out.str("");
+    ASSERT_EQ(listLevels(s), kCommandDone);
+    EXPECT_NE(out.str().find("Plain\tinstalled\tpl1\tSkill=Hard\tEngine=" + engine.string() + "\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("\tavailable\tdv1\n"), std::string::npos)
+        << "choices shown for a level not installed";
+
+    const std::string quakeExe = (dir.path() / "quake" / "quake.exe").string();
+    const std::string base = (dir.path() / "quake").string();
+    struct Case {
+        const char* what;
+        core::quake::StartChoices choices;
+        int status;
+        std::vector<std::string> line; // program and arguments; empty: nothing started
+    };
+    const Case cases[] = {
+        {"the level's own",
+         {},
+         kCommandDone,
+         {engine.string(), "-basedir", base, "-game", "grimvale", "+skill", "2", "+map", "pl1"}},
+        {"this start's skill and engine",
+         {quakeExe, core::quake::Skill::normal, false},
+         kCommandDone,
+         {quakeExe, "-game", "grimvale", "+map", "pl1"}},
+        {"continue without a save", {quakeExe, {}, true}, kCommandFailed, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> line;
+        s.start = [&](const common::LaunchRequest& request) {
+            line = {request.program.string()};
+            line.insert(line.end(), request.arguments.begin(), request.arguments.end());
+            return common::startWatched({"/bin/true", {}, {}});
+        };
+        err.str("");
+        EXPECT_EQ(playLevel(s, "plain", c.choices), c.status) << c.what << ": " << err.str();
+        EXPECT_EQ(line, c.line) << c.what;
+    }
+    EXPECT_EQ(err.str(),
+              "grimvale: no saved game of Plain in " + base + "/grimvale (start it without --continue)\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Media, LevelCommands,
                          ::testing::Values(core::testing::MediumKind::folder,
                                            core::testing::MediumKind::memory),

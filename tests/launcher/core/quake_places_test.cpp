@@ -162,11 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::permissions(quake / "id1", fs::perms::owner_read | fs::perms::owner_exec);
                      fs::permissions(quake, fs::perms::owner_read | fs::perms::owner_exec);
                      Machine::program(m.sys("usr/games/quakespasm"));
+                     writeFile(m.sys("var/lib/dpkg/status"),
+                               "Package: quakespasm\nStatus: install ok installed\n"
+                               "Version: 0.95.1+dfsg-2\n");
                  },
                  "",
                  "$R/sys/usr/share/games/quake/",
                  quake::QuakeEdition::registered,
-                 "quakespasm",
+                 "quakespasm 0.95.1",
                  quake::GameLayout::Place::userFolder,
                  "$R/home/.quakespasm/grimvale",
                  {"$R/sys/usr/games/quakespasm", "-basedir", "$R/sys/usr/share/games/quake", "-game",
@@ -237,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "$R/home/Quake/",
                  quake::QuakeEdition::registered,
-                 "vkquake",
+                 "vkQuake",
                  quake::GameLayout::Place::quakeFolder,
                  "$R/home/Quake/Grimvale",
                  {"$R/bin/vkquake", "-basedir", "$R/home/Quake", "-game", "grimvale", "+map", "gv1"},
@@ -467,7 +470,7 @@ TEST(EngineChoice, OrderOfPreference) {
     m.onPath("quakespasm-sdl2");
     EXPECT_EQ(chosen(), "quakespasm");
     m.onPath("vkQuake");
-    EXPECT_EQ(chosen(), "vkquake");
+    EXPECT_EQ(chosen(), "vkQuake");
     m.onPath("ironwail");
     EXPECT_EQ(chosen(), "ironwail");
     EXPECT_EQ(chosen("flatpak:io.github.andrei_drexler.ironwail"), "ironwail (Flatpak)");
@@ -480,6 +483,39 @@ TEST(EngineChoice, OrderOfPreference) {
     EXPECT_EQ(quake::userEngineChoice(m.places, "/stored"), "/for/this/run");
     m.places.engine.clear();
     EXPECT_EQ(quake::userEngineChoice(m.places, "/stored"), "/stored");
+}
+
+// Every engine found, each once, by what it is; the first is the one chosen.
+TEST(EngineChoice, EveryEngineFoundNamedByWhatItIs) {
+    Machine m;
+    fs::path quake = m.home("quake");
+    fs::create_directories(quake / "id1");
+    Machine::program(quake / "quake.exe", "MZ\x90");
+    m.onPath("ironwail");
+    m.onPath("quakespasm-sdl2");
+    m.onPath("quakespasm"); // a second name of one engine
+    Machine::program(m.sys("usr/games/quakespasm"));
+    writeFile(m.sys("var/lib/dpkg/status"),
+              "Package: quakespasm\nStatus: install ok installed\nVersion: 0.95.1+dfsg-2\n");
+    m.flatpakApp("io.github.Novum.vkQuake");
+    Machine::program(m.home("engines/darkplaces"));
+    std::vector<std::string> names;
+    for (const quake::Engine& engine :
+         quake::findEngines(m.home("engines/darkplaces").string(), quake.string() + "/", m.places))
+        names.push_back(engine.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"darkplaces", "ironwail", "quakespasm", "vkQuake (Flatpak)",
+                                               "quake.exe (wine)"}));
+    EXPECT_EQ(
+        quake::chooseEngine(m.home("engines/darkplaces").string(), quake.string() + "/", m.places)->name,
+        "darkplaces");
+
+    // Debian's engine, found in /usr/games alone, says its packaged version.
+    fs::remove(m.dir.path() / "bin/quakespasm");
+    fs::remove(m.dir.path() / "bin/quakespasm-sdl2");
+    names.clear();
+    for (const quake::Engine& engine : quake::findEngines("ironwail", "", m.places))
+        names.push_back(engine.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ironwail", "quakespasm 0.95.1", "vkQuake (Flatpak)"}));
 }
 
 TEST(EngineChoice, NoEngineAtAll) {

@@ -48,6 +48,31 @@ for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
 grep -qxF "args: -basedir $quake -game grimvale +map gv1" "$log" || e2e_fail "engine: $(cat "$log" 2>&1)"
 grep -qxF "cwd: $quake" "$log" || e2e_fail "engine folder: $(cat "$log")"
 
+# This start's skill: +skill before +map; Normal gives the line of old.
+rm -f "$log"
+run 0 --play "Harrow Mill" --skill NIGHTMARE
+for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
+grep -qxF "args: -basedir $quake -game grimvale +skill 3 +map gv1" "$log" || e2e_fail "skill: $(cat "$log" 2>&1)"
+run 2 --play "Harrow Mill" --skill 4
+[ "$ERR" = "grimvale: --skill 4: not a skill (easy, normal, hard, nightmare, or 0 to 3)" ] || e2e_fail "bad skill: $ERR"
+run 2 --list --continue
+[ "$ERR" = "grimvale: --continue goes with --play (try 'grimvale --help')" ] || e2e_fail "--continue without --play: $ERR"
+rm -f "$log"
+run 1 --play "Harrow Mill" --continue
+[[ $ERR == "grimvale: no saved game of Harrow Mill in "*"(start it without --continue)" ]] || e2e_fail "no save: $ERR"
+[ ! -e "$log" ] || e2e_fail "started without a save: $(cat "$log")"
+# With saves of the level's map where this engine keeps them, the newest one is loaded.
+. "$2/tests/support/quake_save.sh"
+write_quake_save "$quake/grimvale/s1.sav" gv1 2 "Harrow Mill"
+write_quake_save "$quake/grimvale/s4.sav" gv1 0 "Harrow Mill"
+write_quake_save "$quake/grimvale/s5.sav" e1m1 0 "The Slipgate Complex"
+touch -d '1 hour ago' "$quake/grimvale/s1.sav"
+touch -d '2 hours ago' "$quake/grimvale/s5.sav"
+run 0 --play "Harrow Mill" --continue --skill hard
+for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
+grep -qxF "args: -basedir $quake -game grimvale +load s4" "$log" || e2e_fail "continue: $(cat "$log" 2>&1)"
+rm -f "$quake"/grimvale/s*.sav
+
 # Failures: a message and status 1; a wrong command line: one line and status 2.
 run 1 --play Workings
 [ -n "$ERR" ] || e2e_fail "no message for a level not installed"

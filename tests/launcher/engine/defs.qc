@@ -114,3 +114,5 @@ void end_sys_fields;
 
 string(string s) precache_model = #20;
 void(string s) dprint = #25;
+string(float f) ftos = #26;
+float(string s) cvar = #45;

@@ -59,10 +59,11 @@ exec stdbuf -oL "$real_engine" -dedicated 1 +developer 1 -ip 127.0.0.1 "\$@" +pa
 WRAP
 chmod +x "$GRIMVALE_ENGINE"
 
-# expect_spawned NAME BASE GAME_FOLDER: the engine, started once on BASE, spawned gv1 from
-# GAME_FOLDER and quit by itself.
+# expect_spawned NAME BASE GAME_FOLDER [SKILL]: the engine, started once on BASE, spawned gv1
+# from GAME_FOLDER at SKILL (1, Normal, when not given: no +skill on the line) and quit by itself.
 expect_spawned() {
-    local name=$1 base=$2 game=$3 pid i
+    local name=$1 base=$2 game=$3 skill=${4:-1} words="+map gv1" pid i
+    [ "$skill" = 1 ] || words="+skill $skill +map gv1"
     for i in $(seq 100); do [ -s "$E2E_TMP/engine.pids" ] && break; sleep 0.1; done
     [ -s "$E2E_TMP/engine.pids" ] || e2e_fail "$name: the engine was not started"
     for pid in $(cat "$E2E_TMP/engine.pids"); do
@@ -71,7 +72,8 @@ expect_spawned() {
     done
     echo "== $name"; cat "$E2E_TMP/engine-args.log" "$E2E_TMP/engine.log"
     [ "$(grep -c '^args:' "$E2E_TMP/engine-args.log")" = 1 ] || e2e_fail "$name: not one start"
-    grep -qxF "args: -basedir $base -game grimvale +map gv1" "$E2E_TMP/engine-args.log" || e2e_fail "$name: arguments"
+    grep -qxF "args: -basedir $base -game grimvale $words" "$E2E_TMP/engine-args.log" || e2e_fail "$name: arguments"
+    grep -qxF "spawned at skill $skill" "$E2E_TMP/engine.log" || e2e_fail "$name: not spawned at skill $skill"
     grep -qxF "cwd: $base" "$E2E_TMP/engine-args.log" || e2e_fail "$name: working folder"
     ! grep -q "Couldn't spawn" "$E2E_TMP/engine.log" || e2e_fail "$name: the engine did not find the map"
     grep -qxF "level loaded: gv1 (Grimvale level gv1)" "$E2E_TMP/engine.log" || e2e_fail "$name: level not loaded"
@@ -89,6 +91,8 @@ cd "$E2E_TMP/cd"
 grimvale --quake "$quake" --install "Harrow Mill"
 grimvale --quake "$quake" --play "Harrow Mill"
 expect_spawned "--play" "$quake" "$quake/grimvale"
+grimvale --quake "$quake" --play "Harrow Mill" --skill 3
+expect_spawned "--play --skill 3" "$quake" "$quake/grimvale" 3
 grimvale --uninstall "Harrow Mill"
 [ -z "$(find "$quake" -name gv1.bsp)" ] || e2e_fail "the uninstall left the level"
 
@@ -118,4 +122,4 @@ e2e_wait_text "$SCREEN" 344 320 201 17 'Ready.*quakespasm'
 e2e_click "$SCREEN" 422 180
 expect_spawned "Run" "$base" "$base/grimvale"
 kill "$APP_PID"; wait "$APP_PID" || true; APP_PID=
-echo "3 passed, 0 failed"
+echo "4 passed, 0 failed"

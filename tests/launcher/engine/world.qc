@@ -19,6 +19,10 @@ void() worldspawn = {
     dprint(" (");
     dprint(self.message);
     dprint(")\n");
+    // The skill the level was spawned at, as a start line's +skill set it.
+    dprint("spawned at skill ");
+    dprint(ftos(cvar("skill")));
+    dprint("\n");
 };
 
 void() info_player_start = {};
