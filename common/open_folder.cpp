@@ -1,8 +1,11 @@
 #include "common/open_folder.h"
 
+#include <cstddef>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace common {
@@ -16,6 +19,13 @@ std::optional<FileIdentity> OpenFolder::identity() const {
     if (!isOpen() || ::fstat(fd_.get(), &st) != 0)
         return std::nullopt;
     return FileIdentity{std::uintmax_t(st.st_dev), std::uintmax_t(st.st_ino)};
+}
+
+bool OpenFolder::fillsEveryRead() const {
+    struct statfs fs {};
+    if (!isOpen() || ::fstatfs(fd_.get(), &fs) != 0)
+        return false;
+    return fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == TMPFS_MAGIC || fs.f_type == XFS_SUPER_MAGIC;
 }
 
 std::optional<FileIdentity> identityOf(const OpenFolder* parent, const std::string& name) {
@@ -58,6 +68,9 @@ std::optional<EntryView> FolderEntries::next() {
             }
             filled_ = size_t(got);
             at_ = 0;
+            // The longest entry: its header, a name of 255 bytes and its end, to 8 bytes.
+            constexpr size_t kLongestEntry = (offsetof(dirent64, d_name) + 256 + 7) / 8 * 8;
+            ended_ = shortReadEnds_ && filled_ + kLongestEntry <= buffer_.size();
         }
         const auto* entry = reinterpret_cast<const dirent64*>(buffer_.data() + at_);
         at_ += entry->d_reclen;

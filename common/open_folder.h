@@ -20,6 +20,11 @@ class OpenFolder {
     OpenFolder(const OpenFolder* parent, const std::string& name, bool followLink);
     bool isOpen() const { return fd_.get() >= 0; }
     std::optional<FileIdentity> identity() const;
+    // True on the local file systems (ext4, tmpfs, xfs) that fill every read of a listing up to
+    // the last entry that fits: a read that leaves room for the longest entry is the last.
+    // Network and FUSE file systems may return less, so on them the reading goes on to an
+    // empty read.
+    bool fillsEveryRead() const;
 
   private:
     friend class FolderEntries;
@@ -42,7 +47,9 @@ class FolderEntries {
   public:
     // `buffer` (aligned as new[] gives it) holds the pieces read: 32 KiB or more reads most
     // folders in one call.
-    FolderEntries(const OpenFolder& folder, std::span<char> buffer) : folder_(folder), buffer_(buffer) {}
+    // `shortReadEnds`: the folder's file system fills every read (OpenFolder::fillsEveryRead).
+    FolderEntries(const OpenFolder& folder, std::span<char> buffer, bool shortReadEnds = false)
+        : folder_(folder), buffer_(buffer), shortReadEnds_(shortReadEnds) {}
     // The next entry, or nothing at the end (or when the folder cannot be read further).
     std::optional<EntryView> next();
 
@@ -53,6 +60,7 @@ class FolderEntries {
     const OpenFolder& folder_;
     std::span<char> buffer_;
     size_t filled_ = 0, at_ = 0;
+    bool shortReadEnds_;
     bool ended_ = false;
 };
 

@@ -22,9 +22,9 @@ struct Listing {
 
 // One pass over the folder. A folder that cannot be read has no entries. Links are never
 // taken for folders, so a link cycle cannot trap the walk.
-Listing list(const common::OpenFolder& folder, std::span<char> buffer) {
+Listing list(const common::OpenFolder& folder, std::span<char> buffer, bool shortReadEnds) {
     Listing out;
-    common::FolderEntries entries(folder, buffer);
+    common::FolderEntries entries(folder, buffer, shortReadEnds);
     while (std::optional<common::EntryView> entry = entries.next()) {
         const std::string_view name = entry->name;
         if (equalNoCase(name, "quake.exe"))
@@ -47,6 +47,21 @@ struct Waiting {
 };
 constexpr size_t kOpenFolders = 64;
 
+// Whether the file system of each device fills every read of a listing, asked once a device.
+class FillingDevices {
+  public:
+    bool fills(const common::OpenFolder& folder, std::uintmax_t device) {
+        for (const auto& [known, fills] : devices_)
+            if (known == device)
+                return fills;
+        devices_.emplace_back(device, folder.fillsEveryRead());
+        return devices_.back().second;
+    }
+
+  private:
+    std::vector<std::pair<std::uintmax_t, bool>> devices_;
+};
+
 } // namespace
 
 WalkOutcome walkForQuake(const std::vector<std::string>& roots, Feedback& ui) {
@@ -55,6 +70,7 @@ WalkOutcome walkForQuake(const std::vector<std::string>& roots, Feedback& ui) {
         return out;
     ProgressStepper stepper(ui);
     EnteredFolders entered;
+    FillingDevices filling;
     const auto buffer = std::make_unique<char[]>(64 * 1024);
     const std::span<char> pieces(buffer.get(), 64 * 1024);
     std::vector<Waiting> waiting;
@@ -70,7 +86,7 @@ WalkOutcome walkForQuake(const std::vector<std::string>& roots, Feedback& ui) {
         std::optional<common::FileIdentity> identity =
             folder.isOpen() ? folder.identity() : common::identityOf(parent, name);
         if (!identity || entered.enter(*identity)) {
-            Listing listing = list(folder, pieces);
+            Listing listing = list(folder, pieces, identity && filling.fills(folder, identity->device));
             const bool hasPak0 = !listing.id1.empty() &&
                                  common::isFile(common::findEntryNoCase(current + listing.id1, "pak0.pak"));
             if (listing.hasQuakeExe || hasPak0) {

@@ -21,9 +21,10 @@ class OpenFolderTest : public ScratchFolder, public testing::WithParamInterface<
         ScratchFolder::TearDown();
     }
     // Every entry as read through a buffer of `bufferSize` bytes, each name once.
-    std::map<std::string, common::EntryType> entries(const common::OpenFolder& folder, size_t bufferSize) {
+    std::map<std::string, common::EntryType> entries(const common::OpenFolder& folder, size_t bufferSize,
+                                                     bool shortReadEnds = false) {
         auto buffer = std::make_unique<char[]>(bufferSize);
-        common::FolderEntries reader(folder, std::span<char>(buffer.get(), bufferSize));
+        common::FolderEntries reader(folder, std::span<char>(buffer.get(), bufferSize), shortReadEnds);
         std::map<std::string, common::EntryType> seen;
         while (auto entry = reader.next())
             EXPECT_TRUE(seen.emplace(std::string(entry->name), entry->type).second) << entry->name;
@@ -61,8 +62,12 @@ TEST_P(OpenFolderTest, ReadsALargeFolderInPieces) {
             write(name, "");
         made[name] = i % 2 ? common::EntryType::folder : common::EntryType::file;
     }
-    common::OpenFolder folder(nullptr, folder_.string(), false);
-    EXPECT_EQ(entries(folder, 1024), made);
+    // A read short of the longest entry's room is the last only where the caller says so.
+    for (bool shortReadEnds : {false, true}) {
+        SCOPED_TRACE(shortReadEnds);
+        common::OpenFolder folder(nullptr, folder_.string(), false);
+        EXPECT_EQ(entries(folder, 1024, shortReadEnds), made);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, OpenFolderTest, testing::Values(false, true),
