@@ -24,13 +24,14 @@ run_peer() { cp -r "$work/cd/levels/big" "$work/copy"; }
 prepare
 run_ours
 
-# For the record: the store is written durably (synced) once per folder, 16 times here.
+# For the record: the store is written durably (synced) at most a few times an install (all
+# the planned paths, the outcome), and not at all when a run records what is on record already.
 # With the store on a memory file system the difference shows what those writes cost.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     in_memory=$(mktemp /dev/shm/grimvale-bench-settings.XXXXXX)
     trap 'rm -rf "$work" "$in_memory"' EXIT
     settings=$in_memory
-    compare install-store-in-memory "${RUNS:-5}" 1.3
+    compare install-store-in-memory "${RUNS:-5}" 0.90
     settings=$work/settings.ini
 fi
-compare install "${RUNS:-5}" 1.3
+compare install "${RUNS:-5}" 0.90

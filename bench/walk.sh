@@ -16,4 +16,4 @@ echo "walk: tree of $(find "$work/tree" -mindepth 1 -type d | wc -l) folders"
 prepare() { :; }
 run_ours() { "$driver" walk "$work/tree" "$work/settings.ini"; }
 run_peer() { find "$work/tree" -type d -name quake.exe; }
-compare walk "${RUNS:-5}" 1.3
+compare walk "${RUNS:-5}" 0.40

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -168,16 +169,19 @@ void LevelCopy::walkMedium(const std::string& source, const std::string& destina
 // one the user had.
 void LevelCopy::recordDestinations() {
     std::optional<settings::SettingsStore> store;
-    std::set<fs::path> made;                 // by installs still on record
-    std::set<fs::path> ownFiles, ownFolders; // this level's records of an earlier install
+    std::set<fs::path> made; // by installs still on record
+    // This level's records of an earlier install, by location: one text per path, as each
+    // is a resolved folder and a name.
+    std::unordered_set<std::string> ownFiles, ownFolders;
     unsigned files = 0, folders = 0;
+    // A thousand files lie in a few folders: each folder is resolved once.
     RecordedLocations locations;
     // An earlier install of the level keeps its records, also where the game folder was
     // elsewhere then: the new ones follow them, and a path recorded already is not repeated.
-    auto add = [&](std::string_view kind, unsigned& number, std::set<fs::path>& own,
+    auto add = [&](std::string_view kind, unsigned& number, std::unordered_set<std::string>& own,
                    const std::string& path) {
         std::optional<fs::path> location = locations.of(path);
-        if (location && !own.insert(*location).second)
+        if (location && !own.insert(location->native()).second)
             return;
         store->writeString(title_, std::string(kind) + std::to_string(++number), path);
     };
@@ -189,13 +193,13 @@ void LevelCopy::recordDestinations() {
             made = recordedLocations(*store, kFolderRecord);
             for (const std::string& record : recordRun(*store, title_, kFileRecord)) {
                 ++files;
-                if (auto location = recordedLocation(record))
-                    ownFiles.insert(*location);
+                if (auto location = locations.of(record))
+                    ownFiles.insert(location->native());
             }
             for (const std::string& record : recordRun(*store, title_, kFolderRecord)) {
                 ++folders;
-                if (auto location = recordedLocation(record))
-                    ownFolders.insert(*location);
+                if (auto location = locations.of(record))
+                    ownFolders.insert(location->native());
             }
         }
         if (step.kind == Step::file) {

@@ -2,12 +2,11 @@
 
 #include "common/cdpath.h"
 #include "common/file_status.h"
-#include "common/files.h"
 #include "launcher/core/quake/quake_data.h"
+#include "launcher/core/quake/quake_walk.h"
 #include "launcher/core/settings/settings.h"
 #include "launcher/core/text.h"
 
-#include <set>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -19,52 +18,6 @@ std::string asFolder(std::string path) {
     if (path.empty() || path.back() != '/')
         path += '/';
     return path;
-}
-
-// The folders entered so far, by identity: a bind mount or a looping network folder shows
-// the same folder under another path, and its tree is walked once only.
-class EnteredFolders {
-  public:
-    // False when `folder` was entered before.
-    bool enter(const std::string& folder) {
-        const std::optional<common::FileIdentity> identity = common::fileIdentity(folder);
-        if (!identity)
-            return true; // it lists as empty anyway
-        return entered_.insert(*identity).second;
-    }
-
-  private:
-    std::set<common::FileIdentity> entered_;
-};
-
-struct Listing {
-    bool hasQuakeExe = false;
-    bool hasId1 = false;
-    bool hasPak0 = false;                // in id1
-    std::vector<std::string> subfolders; // sorted by name, so the walk is repeatable
-};
-
-// One pass over the folder. A folder that cannot be read has no entries. Links are never
-// taken for folders, so a link cycle cannot trap the walk.
-Listing list(const std::string& folder) {
-    Listing out;
-    std::vector<common::FolderEntry> entries;
-    if (!common::listFolder(folder, entries))
-        return out;
-    for (const auto& entry : entries) {
-        const std::string& name = entry.name;
-        if (equalNoCase(name, "quake.exe"))
-            out.hasQuakeExe = true;
-        else if (equalNoCase(name, "id1") && !out.hasId1) {
-            out.hasId1 = true;
-            out.hasPak0 = common::isFile(common::findEntryNoCase(folder + name, "pak0.pak"));
-        }
-        if (name.front() == '.')
-            continue; // hidden folders
-        if (entry.type == common::EntryType::folder)
-            out.subfolders.push_back(name);
-    }
-    return out;
 }
 
 // The edition of the remembered folder while it still is a Quake folder.
@@ -141,43 +94,19 @@ std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch
         current = known->folder;
     } else {
         shareware = known;
-        std::vector<std::string> pending;
+        std::vector<std::string> roots;
         for (const auto& root : search.roots)
             if (!root.empty() && common::isFolder(root))
-                pending.push_back(asFolder(root));
-        ProgressStepper stepper(ui);
-        if (!pending.empty()) {
-            current = pending.front();
-            pending.erase(pending.begin());
-            EnteredFolders entered;
-            for (;;) {
-                if (entered.enter(current)) {
-                    Listing listing = list(current);
-                    if (listing.hasQuakeExe || listing.hasPak0) {
-                        found = listing.hasId1;
-                    } else {
-                        stepper.step();
-                        // A stopped walk found nothing and leaves nothing remembered.
-                        if (ui.stopRequested()) {
-                            ui.setStatus(kStoppedStatus);
-                            ui.setProgress(0);
-                            return {};
-                        }
-                        for (auto& name : listing.subfolders)
-                            pending.push_back(current + name + '/');
-                    }
-                }
-                bool ended = found || pending.empty();
-                if (!ended) {
-                    current = std::move(pending.back());
-                    pending.pop_back();
-                }
-                if (pending.size() % 10 == 0)
-                    ui.playCue("talk.wav");
-                if (ended)
-                    break;
-            }
+                roots.push_back(asFolder(root));
+        WalkOutcome walk = walkForQuake(roots, ui);
+        // A stopped walk found nothing and leaves nothing remembered.
+        if (walk.stopped) {
+            ui.setStatus(kStoppedStatus);
+            ui.setProgress(0);
+            return {};
         }
+        found = walk.found;
+        current = std::move(walk.last);
     }
     if (shareware && (!found || inspectQuakeFolder(current).edition == QuakeEdition::shareware)) {
         found = true;
