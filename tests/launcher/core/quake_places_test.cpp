@@ -482,6 +482,57 @@ TEST(EngineChoice, OrderOfPreference) {
     EXPECT_EQ(quake::userEngineChoice(m.places, "/stored"), "/stored");
 }
 
+// The current folder when Quake starts may be the CD's: a program there never stands in for
+// the user's engine.
+TEST(EngineChoice, ARelativePathIsNeverTakenFromTheCurrentFolder) {
+    Machine m;
+    const fs::path cd = m.dir.path() / "cd";
+    Machine::program(cd / "quakespasm");
+    Machine::program(cd / "bin/quakespasm");
+    m.onPath("ironwail");
+    const fs::path before = fs::current_path();
+    fs::current_path(cd);
+    struct Case {
+        std::string choice;
+        fs::path program; // empty: no engine
+    } cases[] = {
+        {"./quakespasm", {}},
+        {"bin/quakespasm", {}},
+        {"quakespasm", {}}, // a name only on the PATH, as a shell looks it up
+        {"ironwail", m.dir.path() / "bin/ironwail"},
+        {(cd / "quakespasm").string(), cd / "quakespasm"},
+    };
+    for (const Case& c : cases) {
+        auto engine = quake::engineFromChoice(c.choice, m.places);
+        EXPECT_EQ(engine ? engine->program : fs::path(), c.program) << c.choice;
+    }
+    // A stored relative path is a choice that is not there: the engine at hand is taken.
+    auto chosen = quake::chooseEngine("./quakespasm", "", m.places);
+    fs::current_path(before);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->program, m.dir.path() / "bin/ironwail");
+}
+
+TEST(EngineChoice, ARelativePathIsTakenFromTheFolderTheUserStartedIn) {
+    struct Case {
+        const char* choice;
+        const char* startFolder;
+        const char* absolute;
+    } cases[] = {
+        {"./quakespasm", "/home/ann/src", "/home/ann/src/quakespasm"},
+        {"../bin/ironwail", "/home/ann/src", "/home/ann/bin/ironwail"},
+        {"build/./vkquake", "/home/ann", "/home/ann/build/vkquake"},
+        {"quakespasm", "/home/ann", "quakespasm"}, // a name is looked up on the PATH
+        {"flatpak:io.github.sezero.quakespasm", "/home/ann", "flatpak:io.github.sezero.quakespasm"},
+        {"/usr/games/quakespasm", "/home/ann", "/usr/games/quakespasm"},
+        {"/usr/games/../bin/./quakespasm", "/home/ann", "/usr/bin/quakespasm"},
+        {"./quakespasm", "", "./quakespasm"}, // no start folder known: stays relative, never used
+        {"", "/home/ann", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quake::absoluteEngineChoice(c.choice, c.startFolder), c.absolute) << c.choice;
+}
+
 TEST(EngineChoice, NoEngineAtAll) {
     Machine m;
     EXPECT_FALSE(quake::chooseEngine("", "", m.places));
