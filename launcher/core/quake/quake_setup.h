@@ -39,7 +39,8 @@ std::optional<QuakeSetup> resolveQuakeSetup(const std::string& quakeDir,
 std::string engineStatus(const std::optional<QuakeSetup>& setup);
 
 // Makes the game folder the engine needs and gives the start line of the level. Throws
-// MapNameError for a map name that is not plain (nothing made), LayoutError.
+// MapNameError for a map name that is not plain (nothing made), LayoutError (also, with
+// nothing made, when the engine cannot read this Quake at all).
 common::LaunchRequest prepareStart(const QuakeSetup& setup, const std::string& mapName,
                                    const std::vector<std::string>& extraArguments = {});
 

@@ -201,6 +201,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {"$R/bin/flatpak", "run", "io.github.sezero.QuakeSpasm", "-basedir",
                   "$R/home/.var/app/io.github.sezero.QuakeSpasm/data", "-game", "grimvale", "+map", "gv1"},
                  "$R/home/.var/app/io.github.sezero.QuakeSpasm/data"},
+        TreeCase{"a Flatpak engine on mixed-case names: the launcher's base and the Quake folder granted",
+                 [](Machine& m) {
+                     Machine::quakeData(m.home("Quake"), "Id1", {"PAK0.PAK", "PAK1.PAK"});
+                     m.flatpakApp("io.github.sezero.QuakeSpasm");
+                 },
+                 "",
+                 "$R/home/Quake/",
+                 quake::QuakeEdition::registered,
+                 "quakespasm (Flatpak)",
+                 quake::GameLayout::Place::ownBase,
+                 kOwnBase + "/grimvale",
+                 {"$R/bin/flatpak", "run", "--filesystem=" + kOwnBase, "--filesystem=$R/home/Quake:ro",
+                  "io.github.sezero.QuakeSpasm", "-basedir", kOwnBase, "-game", "grimvale", "+map", "gv1"},
+                 kOwnBase},
+        TreeCase{"a Flatpak engine on a distribution's Quake: the grant is built, the start refused",
+                 [](Machine& m) {
+                     Machine::quakeData(m.sys("usr/share/games/quake"), "id1", {"pak0.pak", "pak1.pak"});
+                     m.flatpakApp("io.github.sezero.QuakeSpasm");
+                 },
+                 "",
+                 "$R/sys/usr/share/games/quake/",
+                 quake::QuakeEdition::registered,
+                 "quakespasm (Flatpak)",
+                 quake::GameLayout::Place::ownBase,
+                 kOwnBase + "/grimvale",
+                 {"$R/bin/flatpak", "run", "--filesystem=" + kOwnBase,
+                  "--filesystem=$R/sys/usr/share/games/quake:ro", "io.github.sezero.QuakeSpasm", "-basedir",
+                  kOwnBase, "-game", "grimvale", "+map", "gv1"},
+                 kOwnBase},
         TreeCase{"shareware only",
                  [](Machine& m) {
                      Machine::quakeData(m.home("quake"), "id1", {"pak0.pak"});
@@ -531,6 +560,85 @@ TEST(EngineChoice, ARelativePathIsTakenFromTheFolderTheUserStartedIn) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(quake::absoluteEngineChoice(c.choice, c.startFolder), c.absolute) << c.choice;
+}
+
+// Flatpak keeps /usr and its kin from its applications, links into them included: a Flatpak
+// engine on such a Quake is refused before anything is made, with what to do instead.
+TEST(GameLayouts, AFlatpakEngineIsNotStartedOnAQuakeItCannotSee) {
+    const std::string app = "io.github.sezero.QuakeSpasm";
+    struct Case {
+        const char* what;
+        std::function<fs::path(Machine&)> quake; // makes the Quake folder, gives it
+        const char* reserved;                    // the folder named; empty: started
+        bool flatpak = true;
+    } cases[] = {
+        {"a distribution's Quake",
+         [](Machine& m) {
+             Machine::quakeData(m.sys("usr/share/games/quake"), "id1", {"pak0.pak", "pak1.pak"});
+             return m.sys("usr/share/games/quake");
+         },
+         "/usr"},
+        {"a link in the home to it",
+         [](Machine& m) {
+             Machine::quakeData(m.sys("usr/share/games/quake"), "id1", {"pak0.pak", "pak1.pak"});
+             fs::create_directory_symlink(m.sys("usr/share/games/quake"), m.home("quake"));
+             return m.home("quake");
+         },
+         "/usr"},
+        {"pak files linked from /etc",
+         [](Machine& m) {
+             Machine::quakeData(m.sys("etc/quake"), "id1", {"pak0.pak"});
+             Machine::quakeData(m.home("Quake"), "ID1", {"PAK1.PAK"});
+             fs::create_symlink(m.sys("etc/quake/id1/pak0.pak"), m.home("Quake/ID1/PAK0.PAK"));
+             return m.home("Quake");
+         },
+         "/etc"},
+        {"a Quake of the user's own",
+         [](Machine& m) {
+             Machine::quakeData(m.home("Quake"), "ID1", {"PAK0.PAK", "PAK1.PAK"});
+             return m.home("Quake");
+         },
+         ""},
+        {"a native engine reads /usr",
+         [](Machine& m) {
+             Machine::quakeData(m.sys("usr/share/games/quake"), "ID1", {"PAK0.PAK", "PAK1.PAK"});
+             return m.sys("usr/share/games/quake");
+         },
+         "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine m;
+        fs::create_directories(m.places.home);
+        const fs::path quake = c.quake(m);
+        m.onPath("quakespasm");
+        m.flatpakApp(app);
+        quake::Engine engine =
+            *quake::engineFromChoice(c.flatpak ? "flatpak:" + app : std::string("quakespasm"), m.places);
+        quake::QuakeSetup setup{quake::QuakeEdition::registered, engine,
+                                quake::planLayout(quake, engine, m.places)};
+        EXPECT_EQ(setup.layout.place, quake::GameLayout::Place::ownBase);
+        if (std::string(c.reserved).empty()) {
+            EXPECT_EQ(setup.layout.unreadable, "");
+            EXPECT_NO_THROW(quake::prepareStart(setup, "gv1"));
+            continue;
+        }
+        const fs::path own = m.home(".var/app/" + app + "/data");
+        try {
+            quake::prepareStart(setup, "gv1");
+            ADD_FAILURE() << "started";
+        } catch (const quake::LayoutError& e) {
+            EXPECT_EQ(
+                std::string(e.what()),
+                "quakespasm (Flatpak) cannot read Quake in " + quake.string() + ": Flatpak keeps " +
+                    c.reserved + " from its applications (" +
+                    (std::string(c.reserved) == "/etc" ? m.home("Quake/ID1/PAK0.PAK") : quake).string() +
+                    "). Install a native engine and choose it with grimvale --engine PATH, or copy the "
+                    "id1 folder into " +
+                    own.string() + " and start grimvale with --quake " + own.string());
+        }
+        EXPECT_FALSE(fs::exists(m.places.ownBase())) << "made before refusing";
+    }
 }
 
 TEST(EngineChoice, NoEngineAtAll) {

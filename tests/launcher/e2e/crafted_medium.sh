@@ -168,4 +168,18 @@ e2e_run 0 --quake "$HOME/Quake" --install "Harrow Mill"
     e2e_fail "$CASE: the Steam library changed: $(find "$E2E_TMP/steam")"
 [ -f "$XDG_DATA_HOME/grimvale/quake/grimvale/maps/gv1.bsp" ] || e2e_fail "$CASE: not in the launcher's base"
 ! grep -qE "^(File|Folder)[0-9]+=$HOME/Quake/" "$store" || e2e_fail "$CASE: a path in the Steam library recorded: $(cat "$store")"
+# A Flatpak engine on a distribution's Quake: Flatpak keeps /usr from its applications, so
+# the engine is refused before it starts, with what to do instead.
+CASE=flatpak-system-quake
+system=$E2E_TMP/system
+mkdir -p "$system/usr/share/games/quake" "$E2E_TMP/fakebin" "$XDG_DATA_HOME/flatpak/app/io.github.sezero.QuakeSpasm/current"
+cp -r "$quake/id1" "$system/usr/share/games/quake/"
+printf '#!/bin/sh\necho "$*" >>"%s"\n' "$E2E_TMP/flatpak-runs.log" >"$E2E_TMP/fakebin/flatpak"
+chmod +x "$E2E_TMP/fakebin/flatpak"
+cd "$E2E_TMP/cd"
+GRIMVALE_SYSTEM_ROOT=$system GRIMVALE_ENGINE=flatpak:io.github.sezero.QuakeSpasm PATH=$E2E_TMP/fakebin:$PATH \
+    refused 1 "cannot read Quake in $system/usr/share/games/quake: Flatpak keeps /usr from its applications" \
+    --quake "$system/usr/share/games/quake" --play "Harrow Mill"
+[[ $ERR == *"install a native engine"* || $ERR == *"Install a native engine"* ]] || e2e_fail "$CASE: no way out said: $ERR"
+[ ! -e "$E2E_TMP/flatpak-runs.log" ] || e2e_fail "$CASE: flatpak was run: $(cat "$E2E_TMP/flatpak-runs.log")"
 echo "1 passed, 0 failed"
