@@ -89,6 +89,10 @@ void linkPakFiles(const fs::path& realId1, const fs::path& ownId1) {
     }
 }
 
+bool holdsPlus(const fs::path& folder) {
+    return folder.native().find('+') != std::string::npos;
+}
+
 fs::path flatpakDataFolder(const Engine& engine, const UserPlaces& places) {
     return places.home / ".var" / "app" / engine.flatpakApp / "data";
 }
@@ -134,7 +138,9 @@ GameLayout planLayout(const fs::path& quakeFolder, const Engine& engine, const U
     layout.gameDir = quakeDir / kOldGameFolder;
     if (engine.family == EngineFamily::quakeExe)
         return layout;
-    bool suits = namesSuitEngine(quakeDir, engine);
+    // The engines take every '+' of their arguments for the start of a console command
+    // ("-basedir /q/a+quit" quits): such a folder is reached through the base's links.
+    bool suits = namesSuitEngine(quakeDir, engine) && !holdsPlus(quakeDir);
     if (engine.isFlatpak()) {
         fs::path own = flatpakDataFolder(engine, places);
         if (suits && samePlace(quakeDir, own))
@@ -152,8 +158,11 @@ GameLayout planLayout(const fs::path& quakeFolder, const Engine& engine, const U
     layout.place = GameLayout::Place::ownBase;
     layout.baseDir = places.ownBase();
     layout.gameDir = layout.baseDir / kGameName;
-    if (engine.isFlatpak())
-        layout.unreadable = unreadableByFlatpak(layout, engine, places);
+    if (holdsPlus(layout.baseDir))
+        layout.startRefusal = "Quake cannot be started from " + layout.baseDir.string() +
+                            ": the engine would take the '+' in it for a console command";
+    else if (engine.isFlatpak())
+        layout.startRefusal = unreadableByFlatpak(layout, engine, places);
     return layout;
 }
 

@@ -59,8 +59,8 @@ std::string engineStatus(const std::optional<QuakeSetup>& setup) {
 common::LaunchRequest prepareStart(const QuakeSetup& setup, const std::string& mapName,
                                    const std::vector<std::string>& extraArguments) {
     install::requirePlainMapName(mapName); // the store may have been edited since the install
-    if (!setup.layout.unreadable.empty())
-        throw LayoutError(setup.layout.unreadable);
+    if (!setup.layout.startRefusal.empty())
+        throw LayoutError(setup.layout.startRefusal);
     prepareLayout(setup.layout);
     return engineLaunch(setup.engine, setup.layout, mapName, extraArguments);
 }

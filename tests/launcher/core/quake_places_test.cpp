@@ -619,7 +619,7 @@ TEST(GameLayouts, AFlatpakEngineIsNotStartedOnAQuakeItCannotSee) {
                                 quake::planLayout(quake, engine, m.places)};
         EXPECT_EQ(setup.layout.place, quake::GameLayout::Place::ownBase);
         if (std::string(c.reserved).empty()) {
-            EXPECT_EQ(setup.layout.unreadable, "");
+            EXPECT_EQ(setup.layout.startRefusal, "");
             EXPECT_NO_THROW(quake::prepareStart(setup, "gv1"));
             continue;
         }
@@ -639,6 +639,33 @@ TEST(GameLayouts, AFlatpakEngineIsNotStartedOnAQuakeItCannotSee) {
         }
         EXPECT_FALSE(fs::exists(m.places.ownBase())) << "made before refusing";
     }
+}
+
+// The engines take every '+' of their arguments for the start of a console command.
+TEST(GameLayouts, AQuakeFolderHoldingAPlusIsReachedThroughTheLaunchersBase) {
+    Machine m;
+    const fs::path quake = m.home("Quake +quit");
+    Machine::quakeData(quake, "id1", {"pak0.pak", "pak1.pak"});
+    Machine::program(m.sys("usr/games/quakespasm")); // it has a user folder too
+    quake::Engine engine = *quake::engineFromChoice("quakespasm", m.places);
+    const quake::GameLayout layout = quake::planLayout(quake, engine, m.places);
+    EXPECT_EQ(layout.place, quake::GameLayout::Place::ownBase);
+    EXPECT_EQ(layout.startRefusal, "");
+    const common::LaunchRequest request = quake::engineLaunch(engine, layout, "gv1");
+    for (const std::string& argument : request.arguments)
+        EXPECT_EQ(argument.find("+quit"), std::string::npos) << argument;
+}
+
+TEST(GameLayouts, ABaseFolderHoldingAPlusIsNeverGivenToTheEngine) {
+    Machine m;
+    m.places.dataHome = m.dir.path() / "data+quit";
+    Machine::quakeData(m.home("Quake"), "ID1", {"PAK0.PAK", "PAK1.PAK"});
+    quake::Engine engine = *quake::engineFromChoice("quakespasm", (m.onPath("quakespasm"), m.places));
+    quake::QuakeSetup setup{quake::QuakeEdition::registered, engine,
+                            quake::planLayout(m.home("Quake"), engine, m.places)};
+    ASSERT_EQ(setup.layout.place, quake::GameLayout::Place::ownBase);
+    EXPECT_THROW(quake::prepareStart(setup, "gv1"), quake::LayoutError);
+    EXPECT_FALSE(fs::exists(m.places.ownBase()));
 }
 
 TEST(EngineChoice, NoEngineAtAll) {
