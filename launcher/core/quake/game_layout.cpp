@@ -160,7 +160,7 @@ GameLayout planLayout(const fs::path& quakeFolder, const Engine& engine, const U
     layout.gameDir = layout.baseDir / kGameName;
     if (holdsPlus(layout.baseDir))
         layout.startRefusal = "Quake cannot be started from " + layout.baseDir.string() +
-                            ": the engine would take the '+' in it for a console command";
+                              ": the engine would take the '+' in it for a console command";
     else if (engine.isFlatpak())
         layout.startRefusal = unreadableByFlatpak(layout, engine, places);
     return layout;
