@@ -3,11 +3,6 @@
 #include "common/files.h"
 #include "common/program_path.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -51,8 +46,8 @@ LaunchRequest resolveLauncher(const LaunchRequest& request) {
 
 namespace {
 
-// QProcess::startDetached only says "did not start"; check the usual causes first so
-// the user is told why.
+// The system's refusal names no file; check the usual causes first so the user is told
+// which is at fault.
 std::string whyNotStartable(const LaunchRequest& r) {
     std::error_code ec;
     if (!fs::exists(r.program, ec))
@@ -67,25 +62,6 @@ std::string whyNotStartable(const LaunchRequest& r) {
 }
 
 } // namespace
-
-LaunchResult startDetached(const LaunchRequest& request) {
-    LaunchRequest actual = resolveLauncher(request);
-    if (std::string why = whyNotStartable(actual); !why.empty())
-        return {false, why};
-    QProcess process;
-    process.setProgram(QFile::decodeName(actual.program.c_str()));
-    QStringList args;
-    for (const std::string& a : actual.arguments)
-        args << QString::fromStdString(a);
-    process.setArguments(args);
-    if (!actual.workingFolder.empty())
-        process.setWorkingDirectory(QFile::decodeName(actual.workingFolder.c_str()));
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!process.startDetached())
-        return {false, process.errorString().isEmpty() ? std::string("the system refused to start it")
-                                                       : process.errorString().toStdString()};
-    return {true, {}};
-}
 
 namespace {
 
@@ -122,6 +98,22 @@ struct SpawnSettings {
     }
 };
 
+// A child we do not wait for would stay a zombie for as long as we run.
+void reapWhenItEnds(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+// The program's name and its arguments as the bytes they are: a path need not be UTF-8.
+std::vector<std::string> commandWords(const LaunchRequest& request) {
+    std::vector<std::string> words{request.program.string()};
+    words.insert(words.end(), request.arguments.begin(), request.arguments.end());
+    return words;
+}
+
 // Drains the pipe into /dev/null for as long as anyone writes into it.
 bool handOnToDrain(int pipe) {
     SpawnSettings drain;
@@ -130,15 +122,26 @@ bool handOnToDrain(int pipe) {
     pid_t pid = 0;
     if (drain.spawn(pid, "/bin/cat", {"cat"}) != 0)
         return false;
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    reapWhenItEnds(pid);
     return true;
 }
 
 } // namespace
+
+LaunchResult startDetached(const LaunchRequest& request) {
+    LaunchRequest actual = resolveLauncher(request);
+    if (std::string why = whyNotStartable(actual); !why.empty())
+        return {false, why};
+    SpawnSettings spawn;
+    ::posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!actual.workingFolder.empty())
+        ::posix_spawn_file_actions_addchdir_np(&spawn.actions, actual.workingFolder.c_str());
+    pid_t pid = 0;
+    if (const int error = spawn.spawn(pid, actual.program, commandWords(actual)); error != 0)
+        return {false, std::strerror(error)};
+    reapWhenItEnds(pid);
+    return {true, {}};
+}
 
 WatchedProgram::~WatchedProgram() {
     int unread = output_;
@@ -217,10 +220,8 @@ WatchedStart startWatched(const LaunchRequest& request) {
     ::posix_spawn_file_actions_adddup2(&spawn.actions, pipe[1], 2);
     if (!actual.workingFolder.empty())
         ::posix_spawn_file_actions_addchdir_np(&spawn.actions, actual.workingFolder.c_str());
-    std::vector<std::string> words{actual.program.string()};
-    words.insert(words.end(), actual.arguments.begin(), actual.arguments.end());
     pid_t pid = 0;
-    const int error = spawn.spawn(pid, actual.program, std::move(words));
+    const int error = spawn.spawn(pid, actual.program, commandWords(actual));
     ::close(pipe[1]);
     if (error != 0) {
         ::close(pipe[0]);

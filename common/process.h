@@ -9,8 +9,8 @@
 
 namespace common {
 
-// What a detached start needs: no shell is ever involved, the arguments reach the
-// program exactly as listed.
+// What a detached start needs: no shell is ever involved, the arguments and the folder
+// reach the program exactly as listed, byte for byte (a path need not be UTF-8).
 struct LaunchRequest {
     std::filesystem::path program;
     std::vector<std::string> arguments;
@@ -32,7 +32,8 @@ std::filesystem::path findOnPath(const std::string& name);
 // through wine when wine is on the PATH, anything else runs as it is.
 LaunchRequest resolveLauncher(const LaunchRequest& request);
 
-// Starts the program detached (it outlives us; we never wait for it).
+// Starts the program detached, in a session of its own with no input: it outlives us, and
+// we never wait for it.
 LaunchResult startDetached(const LaunchRequest& request);
 
 // A program started in a session of its own, so that it outlives us as a detached one does,

@@ -3,6 +3,7 @@
 #include "common/cd_finder.h"
 #include "common/environment.h"
 #include "common/user_dirs.h"
+#include "launcher/core/quake/engine_choice.h"
 #include "launcher/core/quake/locator.h"
 #include "launcher/core/settings/settings.h"
 
@@ -31,7 +32,8 @@ core::Places placesFromEnvironment() {
                                                  common::environmentValue("XDG_DOWNLOAD_DIR"));
     places.user = core::UserPlaces::fromVariables(
         home, environmentText("XDG_DATA_HOME"), environmentText("GRIMVALE_SYSTEM_ROOT"),
-        environmentText("PATH"), environmentText("GRIMVALE_ENGINE"));
+        environmentText("PATH"),
+        core::quake::absoluteEngineChoice(environmentText("GRIMVALE_ENGINE"), fs::current_path(ec)));
     return places;
 }
 

@@ -239,6 +239,11 @@ bool InstallScreen::moveToInstalled(const std::string& title) {
     } catch (const core::install::IncompleteCopyError&) {
         // The level stays available like any failed install; the error is shown after that.
         incompleteCopy_ = std::current_exception();
+    } catch (...) {
+        // Refused (a row the CD should not hold, a store that cannot take it): not installed.
+        if (auto added = installedList_->findTitle(title))
+            delete installedList_->takeItem(*added);
+        throw;
     }
     if (auto added = installedList_->findTitle(title))
         delete installedList_->takeItem(*added);

@@ -129,10 +129,26 @@ std::string userEngineChoice(const UserPlaces& places, const std::string& stored
     return places.engine.empty() ? storedChoice : places.engine;
 }
 
+namespace {
+
+bool namesAPath(const std::string& choice) {
+    return !choice.starts_with(kFlatpakPrefix) && choice.find('/') != std::string::npos;
+}
+
+} // namespace
+
+std::string absoluteEngineChoice(const std::string& choice, const fs::path& startFolder) {
+    if (!namesAPath(choice) || (!choice.starts_with('/') && startFolder.empty()))
+        return choice;
+    return (startFolder / choice).lexically_normal().string(); // an absolute choice replaces the folder
+}
+
 std::optional<Engine> engineFromChoice(const std::string& choice, const UserPlaces& places) {
     if (choice.starts_with(kFlatpakPrefix))
         return flatpakEngine(choice.substr(kFlatpakPrefix.size()), places);
-    fs::path program = choice.find('/') == std::string::npos ? findProgram(choice, places) : fs::path(choice);
+    if (namesAPath(choice) && !choice.starts_with('/'))
+        return std::nullopt;
+    fs::path program = namesAPath(choice) ? fs::path(choice) : findProgram(choice, places);
     std::error_code ec;
     if (program.empty() || !fs::is_regular_file(program, ec))
         return std::nullopt;

@@ -40,10 +40,17 @@ struct EngineNames {
 };
 const std::vector<EngineNames>& knownEngines();
 
-// The engine for a program chosen by the user: a path, or "flatpak:APP.ID". Its kind
-// comes from the program's name; a name that says nothing is taken for a quakespasm-like
-// engine. Nothing when the program does not exist.
+// The engine for a program chosen by the user: an absolute path, a name looked up on the
+// PATH, or "flatpak:APP.ID". Its kind comes from the program's name; a name that says
+// nothing is taken for a quakespasm-like engine. Nothing when the program does not exist,
+// and for a relative path: the current folder by then may be anything, the CD's included.
 std::optional<Engine> engineFromChoice(const std::string& choice, const UserPlaces& places);
+
+// A choice that names a program by a relative path made absolute against `startFolder`, the
+// folder the user started the launcher from (what "./quakespasm" means to them), and any
+// path without its "." and ".."; a name and a Flatpak choice stay as they are, and so does a
+// relative path when `startFolder` is empty.
+std::string absoluteEngineChoice(const std::string& choice, const std::filesystem::path& startFolder);
 
 // The user's choice: the engine given for this run (places.engine) when set, else the stored one.
 std::string userEngineChoice(const UserPlaces& places, const std::string& storedChoice);

@@ -4,6 +4,7 @@
 #include "common/file_status.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "launcher/core/quake/flatpak_view.h"
 #include "launcher/core/quake/quake_data.h"
 
 #include <map>
@@ -88,6 +89,28 @@ void linkPakFiles(const fs::path& realId1, const fs::path& ownId1) {
     }
 }
 
+bool holdsPlus(const fs::path& folder) {
+    return folder.native().find('+') != std::string::npos;
+}
+
+fs::path flatpakDataFolder(const Engine& engine, const UserPlaces& places) {
+    return places.home / ".var" / "app" / engine.flatpakApp / "data";
+}
+
+// Copying the pak files where the sandbox sees them would duplicate up to a gigabyte the
+// user did not ask for, and leave it behind when the system's copy changes: the user chooses.
+std::string unreadableByFlatpak(const GameLayout& layout, const Engine& engine, const UserPlaces& places) {
+    const HiddenFromFlatpak hidden = hiddenFromFlatpak(layout.quakeDir, layout.baseDir, places);
+    if (hidden.path.empty())
+        return {};
+    const fs::path own = flatpakDataFolder(engine, places);
+    return engine.name + " cannot read Quake in " + layout.quakeDir.string() + ": Flatpak keeps " +
+           hidden.reservedFolder + " from its applications (" + hidden.path.string() +
+           "). Install a native engine and choose it with grimvale --engine PATH, or copy the id1 folder "
+           "into " +
+           own.string() + " and start grimvale with --quake " + own.string();
+}
+
 } // namespace
 
 bool namesSuitEngine(const fs::path& quakeDir, const Engine& engine) {
@@ -115,9 +138,11 @@ GameLayout planLayout(const fs::path& quakeFolder, const Engine& engine, const U
     layout.gameDir = quakeDir / kOldGameFolder;
     if (engine.family == EngineFamily::quakeExe)
         return layout;
-    bool suits = namesSuitEngine(quakeDir, engine);
+    // The engines take every '+' of their arguments for the start of a console command
+    // ("-basedir /q/a+quit" quits): such a folder is reached through the base's links.
+    bool suits = namesSuitEngine(quakeDir, engine) && !holdsPlus(quakeDir);
     if (engine.isFlatpak()) {
-        fs::path own = places.home / ".var" / "app" / engine.flatpakApp / "data";
+        fs::path own = flatpakDataFolder(engine, places);
         if (suits && samePlace(quakeDir, own))
             return layout;
     } else {
@@ -133,6 +158,11 @@ GameLayout planLayout(const fs::path& quakeFolder, const Engine& engine, const U
     layout.place = GameLayout::Place::ownBase;
     layout.baseDir = places.ownBase();
     layout.gameDir = layout.baseDir / kGameName;
+    if (holdsPlus(layout.baseDir))
+        layout.startRefusal = "Quake cannot be started from " + layout.baseDir.string() +
+                              ": the engine would take the '+' in it for a console command";
+    else if (engine.isFlatpak())
+        layout.startRefusal = unreadableByFlatpak(layout, engine, places);
     return layout;
 }
 

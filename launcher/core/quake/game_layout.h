@@ -27,6 +27,9 @@ struct GameLayout {
     std::filesystem::path quakeDir; // the Quake data as found
     std::filesystem::path baseDir;  // given with -basedir; the working folder
     std::filesystem::path gameDir;  // the game folder: the levels go to its maps/
+    // Why the engine cannot be started on this layout (a Flatpak engine and Quake in /usr, a
+    // base folder holding '+'); empty when it can. The levels may still go in.
+    std::string startRefusal = {};
 };
 
 class LayoutError : public std::runtime_error {
@@ -39,8 +42,9 @@ bool namesSuitEngine(const std::filesystem::path& quakeDir, const Engine& engine
 
 // The Quake folder when it may be written and suits the engine; else the engine's user
 // folder, when it has one and the names suit it; else the launcher's own base folder. A
-// Steam library or a system folder is never written. A Flatpak engine is given the Quake
-// folder only when it is the engine's own data folder.
+// Steam library or a system folder is never written; a Quake folder whose path holds a '+'
+// is never given to the engine. A Flatpak engine is given the Quake
+// folder only when it is the engine's own data folder, and says when it cannot read it at all.
 GameLayout planLayout(const std::filesystem::path& quakeDir, const Engine& engine, const UserPlaces& places);
 
 // Every folder a layout may give the game folder for this Quake folder, whatever the

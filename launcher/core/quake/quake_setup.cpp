@@ -23,14 +23,12 @@ void storeEngineChoice(const fs::path& settingsFile, const std::string& choice) 
 
 std::string rememberEngineChoice(const fs::path& settingsFile, const std::string& choice,
                                  const UserPlaces& places) {
-    std::string stored = choice;
-    if (!choice.empty()) {
-        if (!engineFromChoice(choice, places))
-            return "no Quake engine at '" + choice + "'";
-        // A path is kept as the user meant it from the folder they were in.
-        if (choice.find('/') != std::string::npos && !choice.starts_with("flatpak:"))
-            stored = fs::absolute(choice).lexically_normal().string();
-    }
+    // Called at the start: a path is kept as the user meant it from the folder they were in.
+    std::error_code ec;
+    const fs::path startFolder = fs::current_path(ec);
+    std::string stored = absoluteEngineChoice(choice, startFolder);
+    if (!stored.empty() && !engineFromChoice(stored, places))
+        return "no Quake engine at '" + choice + "'";
     storeEngineChoice(settingsFile, stored);
     return {};
 }
@@ -68,6 +66,8 @@ std::string engineStatus(const std::optional<QuakeSetup>& setup) {
 common::LaunchRequest prepareStart(const QuakeSetup& setup, const std::string& mapName,
                                    const std::vector<std::string>& extraArguments, const GameStart& start) {
     install::requirePlainMapName(mapName); // the store may have been edited since the install
+    if (!setup.layout.startRefusal.empty())
+        throw LayoutError(setup.layout.startRefusal);
     prepareLayout(setup.layout);
     return engineLaunch(setup.engine, setup.layout, mapName, extraArguments, start);
 }

@@ -45,7 +45,8 @@ QuakeSetup setupFor(const std::string& quakeDir, const Engine& engine, const Use
 std::string engineStatus(const std::optional<QuakeSetup>& setup);
 
 // Makes the game folder the engine needs and gives the start line of the level. Throws
-// MapNameError for a map name that is not plain (nothing made), LayoutError.
+// MapNameError for a map name that is not plain (nothing made), LayoutError (also, with
+// nothing made, when the engine cannot read this Quake at all).
 common::LaunchRequest prepareStart(const QuakeSetup& setup, const std::string& mapName,
                                    const std::vector<std::string>& extraArguments = {},
                                    const GameStart& start = {});

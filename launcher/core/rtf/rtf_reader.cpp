@@ -61,8 +61,15 @@ class Reader {
         flushBytes();
         if (st_.dest == Dest::FontTable)
             commitFont();
-        stack_.push_back(st_);
         fallbackToSkip_ = 0;
+        if (depth_ == kDeepestSavedGroup) {
+            ++unsavedDepth_;
+            return;
+        }
+        // A slot once used keeps its tab stops' buffer: a push at a depth seen before allocates nothing.
+        if (saved_.size() == depth_)
+            saved_.emplace_back();
+        saved_[depth_++] = st_;
     }
 
     void closeGroup() {
@@ -70,12 +77,15 @@ class Reader {
         if (st_.dest == Dest::FontTable)
             commitFont();
         fallbackToSkip_ = 0;
-        if (stack_.empty())
+        if (unsavedDepth_ > 0) {
+            --unsavedDepth_;
+            return;
+        }
+        if (depth_ == 0)
             return; // a stray brace before the document opened
-        st_ = stack_.back();
-        stack_.pop_back();
+        st_ = saved_[--depth_];
         // The document's own group has closed: what follows belongs to no document.
-        if (stack_.empty() && seenRtf_)
+        if (depth_ == 0 && seenRtf_)
             ended_ = true;
     }
 
@@ -470,7 +480,11 @@ class Reader {
     static constexpr int kCellGapTwips = 108;
 
     State st_;
-    std::vector<State> stack_;
+    // The states the open groups restore, outermost first, in `depth_` slots reused from group to
+    // group; groups past the deepest saved one are only counted.
+    std::vector<State> saved_;
+    size_t depth_ = 0;
+    size_t unsavedDepth_ = 0;
     Document doc_;
     Paragraph current_;
 

@@ -38,6 +38,12 @@ class ProcessTest : public ::testing::Test {
         s << in.rdbuf();
         return s.str();
     }
+    static std::string readBytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
     fs::path dir;
     std::string oldPath;
 };
@@ -55,8 +61,59 @@ TEST_F(ProcessTest, ArgumentsArriveUnchangedInTheWorkingFolder) {
               "[-game]\n[grimvale]\n[a b]\n[$(x)]\n['q']\n[]\n" + (dir / "work dir é").string() + "\n");
 }
 
+// Names as a file system holds them: bytes, not necessarily UTF-8.
+struct ByteCase {
+    const char* name;
+    std::string argument;
+    std::string folder; // holds the program too, and is its working folder
+};
+
+const ByteCase kByteCases[] = {
+    {"Latin-1", "/home/jos\xe9/Quake/caf\xe9 \xe0", "Jeux \xe9t\xe9"},
+    {"bytes no 8-bit text has", "\xff\xfe\x80\xc3", "\x80\xff"},
+    {"line break", "first\nsecond", "two\nlines"},
+    {"spaces and plus", "+map x y", "Quake +quit +exec x"},
+};
+
+using Start = bool (*)(const common::LaunchRequest&);
+bool startDetached(const common::LaunchRequest& r) {
+    return common::startDetached(r).started;
+}
+// Kept alive until the program has ended; watching is not what is tested here.
+bool startWatched(const common::LaunchRequest& r) {
+    auto started = common::startWatched(r);
+    for (int i = 0; started.program && i < 200 && !started.program->exitStatus(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return started.program != nullptr;
+}
+
+TEST_F(ProcessTest, ArgumentFolderAndProgramArriveAsTheirBytes) {
+    for (Start start : {startDetached, startWatched}) {
+        for (const ByteCase& c : kByteCases) {
+            SCOPED_TRACE(std::string(c.name) + (start == startDetached ? ", detached" : ", watched"));
+            fs::remove_all(dir / "out");
+            fs::create_directories(dir / "out");
+            const fs::path folder = dir / c.folder;
+            fs::create_directories(folder);
+            const fs::path out = dir / "out";
+            const fs::path program = folder / "prog";
+            std::ofstream(program) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (out / "argument").string()
+                                   << "'\npwd -P > '" << (out / "tmp").string() << "'\nmv '"
+                                   << (out / "tmp").string() << "' '" << (out / "folder").string() << "'\n";
+            fs::permissions(program, fs::perms::owner_all);
+            ASSERT_TRUE(start({program, {c.argument}, folder}));
+            for (int i = 0; i < 200 && !fs::exists(out / "folder"); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            EXPECT_EQ(readBytes(out / "argument"), c.argument);
+            EXPECT_EQ(readBytes(out / "folder"), folder.string() + "\n");
+        }
+    }
+}
+
 TEST_F(ProcessTest, FailuresSayWhy) {
     std::ofstream(dir / "noexec") << "#!/bin/sh\n";
+    fs::path noInterpreter = script("nointerpreter", "");
+    std::ofstream(noInterpreter) << "#!/nonexistent/sh\n";
     struct Case {
         fs::path program;
         const char* expected;
@@ -64,6 +121,7 @@ TEST_F(ProcessTest, FailuresSayWhy) {
         {dir / "absent", "file not found"},
         {dir, "it is a folder"},
         {dir / "noexec", "Permission denied"},
+        {noInterpreter, "No such file"},
     };
     for (const auto& c : cases) {
         auto result = common::startDetached({c.program, {}, dir});

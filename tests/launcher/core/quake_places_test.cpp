@@ -204,6 +204,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {"$R/bin/flatpak", "run", "io.github.sezero.QuakeSpasm", "-basedir",
                   "$R/home/.var/app/io.github.sezero.QuakeSpasm/data", "-game", "grimvale", "+map", "gv1"},
                  "$R/home/.var/app/io.github.sezero.QuakeSpasm/data"},
+        TreeCase{"a Flatpak engine on mixed-case names: the launcher's base and the Quake folder granted",
+                 [](Machine& m) {
+                     Machine::quakeData(m.home("Quake"), "Id1", {"PAK0.PAK", "PAK1.PAK"});
+                     m.flatpakApp("io.github.sezero.QuakeSpasm");
+                 },
+                 "",
+                 "$R/home/Quake/",
+                 quake::QuakeEdition::registered,
+                 "quakespasm (Flatpak)",
+                 quake::GameLayout::Place::ownBase,
+                 kOwnBase + "/grimvale",
+                 {"$R/bin/flatpak", "run", "--filesystem=" + kOwnBase, "--filesystem=$R/home/Quake:ro",
+                  "io.github.sezero.QuakeSpasm", "-basedir", kOwnBase, "-game", "grimvale", "+map", "gv1"},
+                 kOwnBase},
+        TreeCase{"a Flatpak engine on a distribution's Quake: the grant is built, the start refused",
+                 [](Machine& m) {
+                     Machine::quakeData(m.sys("usr/share/games/quake"), "id1", {"pak0.pak", "pak1.pak"});
+                     m.flatpakApp("io.github.sezero.QuakeSpasm");
+                 },
+                 "",
+                 "$R/sys/usr/share/games/quake/",
+                 quake::QuakeEdition::registered,
+                 "quakespasm (Flatpak)",
+                 quake::GameLayout::Place::ownBase,
+                 kOwnBase + "/grimvale",
+                 {"$R/bin/flatpak", "run", "--filesystem=" + kOwnBase,
+                  "--filesystem=$R/sys/usr/share/games/quake:ro", "io.github.sezero.QuakeSpasm", "-basedir",
+                  kOwnBase, "-game", "grimvale", "+map", "gv1"},
+                 kOwnBase},
         TreeCase{"shareware only",
                  [](Machine& m) {
                      Machine::quakeData(m.home("quake"), "id1", {"pak0.pak"});
@@ -516,6 +545,163 @@ TEST(EngineChoice, EveryEngineFoundNamedByWhatItIs) {
     for (const quake::Engine& engine : quake::findEngines("ironwail", "", m.places))
         names.push_back(engine.name);
     EXPECT_EQ(names, (std::vector<std::string>{"ironwail", "quakespasm 0.95.1", "vkQuake (Flatpak)"}));
+}
+
+// The current folder when Quake starts may be the CD's: a program there never stands in for
+// the user's engine.
+TEST(EngineChoice, ARelativePathIsNeverTakenFromTheCurrentFolder) {
+    Machine m;
+    const fs::path cd = m.dir.path() / "cd";
+    Machine::program(cd / "quakespasm");
+    Machine::program(cd / "bin/quakespasm");
+    m.onPath("ironwail");
+    const fs::path before = fs::current_path();
+    fs::current_path(cd);
+    struct Case {
+        std::string choice;
+        fs::path program; // empty: no engine
+    } cases[] = {
+        {"./quakespasm", {}},
+        {"bin/quakespasm", {}},
+        {"quakespasm", {}}, // a name only on the PATH, as a shell looks it up
+        {"ironwail", m.dir.path() / "bin/ironwail"},
+        {(cd / "quakespasm").string(), cd / "quakespasm"},
+    };
+    for (const Case& c : cases) {
+        auto engine = quake::engineFromChoice(c.choice, m.places);
+        EXPECT_EQ(engine ? engine->program : fs::path(), c.program) << c.choice;
+    }
+    // A stored relative path is a choice that is not there: the engine at hand is taken.
+    auto chosen = quake::chooseEngine("./quakespasm", "", m.places);
+    fs::current_path(before);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->program, m.dir.path() / "bin/ironwail");
+}
+
+TEST(EngineChoice, ARelativePathIsTakenFromTheFolderTheUserStartedIn) {
+    struct Case {
+        const char* choice;
+        const char* startFolder;
+        const char* absolute;
+    } cases[] = {
+        {"./quakespasm", "/home/ann/src", "/home/ann/src/quakespasm"},
+        {"../bin/ironwail", "/home/ann/src", "/home/ann/bin/ironwail"},
+        {"build/./vkquake", "/home/ann", "/home/ann/build/vkquake"},
+        {"quakespasm", "/home/ann", "quakespasm"}, // a name is looked up on the PATH
+        {"flatpak:io.github.sezero.quakespasm", "/home/ann", "flatpak:io.github.sezero.quakespasm"},
+        {"/usr/games/quakespasm", "/home/ann", "/usr/games/quakespasm"},
+        {"/usr/games/../bin/./quakespasm", "/home/ann", "/usr/bin/quakespasm"},
+        {"./quakespasm", "", "./quakespasm"}, // no start folder known: stays relative, never used
+        {"", "/home/ann", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quake::absoluteEngineChoice(c.choice, c.startFolder), c.absolute) << c.choice;
+}
+
+// Flatpak keeps /usr and its kin from its applications, links into them included: a Flatpak
+// engine on such a Quake is refused before anything is made, with what to do instead.
+TEST(GameLayouts, AFlatpakEngineIsNotStartedOnAQuakeItCannotSee) {
+    const std::string app = "io.github.sezero.QuakeSpasm";
+    struct Case {
+        const char* what;
+        std::function<fs::path(Machine&)> quake; // makes the Quake folder, gives it
+        const char* reserved;                    // the folder named; empty: started
+        bool flatpak = true;
+    } cases[] = {
+        {"a distribution's Quake",
+         [](Machine& m) {
+             Machine::quakeData(m.sys("usr/share/games/quake"), "id1", {"pak0.pak", "pak1.pak"});
+             return m.sys("usr/share/games/quake");
+         },
+         "/usr"},
+        {"a link in the home to it",
+         [](Machine& m) {
+             Machine::quakeData(m.sys("usr/share/games/quake"), "id1", {"pak0.pak", "pak1.pak"});
+             fs::create_directory_symlink(m.sys("usr/share/games/quake"), m.home("quake"));
+             return m.home("quake");
+         },
+         "/usr"},
+        {"pak files linked from /etc",
+         [](Machine& m) {
+             Machine::quakeData(m.sys("etc/quake"), "id1", {"pak0.pak"});
+             Machine::quakeData(m.home("Quake"), "ID1", {"PAK1.PAK"});
+             fs::create_symlink(m.sys("etc/quake/id1/pak0.pak"), m.home("Quake/ID1/PAK0.PAK"));
+             return m.home("Quake");
+         },
+         "/etc"},
+        {"a Quake of the user's own",
+         [](Machine& m) {
+             Machine::quakeData(m.home("Quake"), "ID1", {"PAK0.PAK", "PAK1.PAK"});
+             return m.home("Quake");
+         },
+         ""},
+        {"a native engine reads /usr",
+         [](Machine& m) {
+             Machine::quakeData(m.sys("usr/share/games/quake"), "ID1", {"PAK0.PAK", "PAK1.PAK"});
+             return m.sys("usr/share/games/quake");
+         },
+         "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine m;
+        fs::create_directories(m.places.home);
+        const fs::path quake = c.quake(m);
+        m.onPath("quakespasm");
+        m.flatpakApp(app);
+        quake::Engine engine =
+            *quake::engineFromChoice(c.flatpak ? "flatpak:" + app : std::string("quakespasm"), m.places);
+        quake::QuakeSetup setup{quake::QuakeEdition::registered, engine,
+                                quake::planLayout(quake, engine, m.places)};
+        EXPECT_EQ(setup.layout.place, quake::GameLayout::Place::ownBase);
+        if (std::string(c.reserved).empty()) {
+            EXPECT_EQ(setup.layout.startRefusal, "");
+            EXPECT_NO_THROW(quake::prepareStart(setup, "gv1"));
+            continue;
+        }
+        const fs::path own = m.home(".var/app/" + app + "/data");
+        try {
+            quake::prepareStart(setup, "gv1");
+            ADD_FAILURE() << "started";
+        } catch (const quake::LayoutError& e) {
+            EXPECT_EQ(
+                std::string(e.what()),
+                "quakespasm (Flatpak) cannot read Quake in " + quake.string() + ": Flatpak keeps " +
+                    c.reserved + " from its applications (" +
+                    (std::string(c.reserved) == "/etc" ? m.home("Quake/ID1/PAK0.PAK") : quake).string() +
+                    "). Install a native engine and choose it with grimvale --engine PATH, or copy the "
+                    "id1 folder into " +
+                    own.string() + " and start grimvale with --quake " + own.string());
+        }
+        EXPECT_FALSE(fs::exists(m.places.ownBase())) << "made before refusing";
+    }
+}
+
+// The engines take every '+' of their arguments for the start of a console command.
+TEST(GameLayouts, AQuakeFolderHoldingAPlusIsReachedThroughTheLaunchersBase) {
+    Machine m;
+    const fs::path quake = m.home("Quake +quit");
+    Machine::quakeData(quake, "id1", {"pak0.pak", "pak1.pak"});
+    Machine::program(m.sys("usr/games/quakespasm")); // it has a user folder too
+    quake::Engine engine = *quake::engineFromChoice("quakespasm", m.places);
+    const quake::GameLayout layout = quake::planLayout(quake, engine, m.places);
+    EXPECT_EQ(layout.place, quake::GameLayout::Place::ownBase);
+    EXPECT_EQ(layout.startRefusal, "");
+    const common::LaunchRequest request = quake::engineLaunch(engine, layout, "gv1");
+    for (const std::string& argument : request.arguments)
+        EXPECT_EQ(argument.find("+quit"), std::string::npos) << argument;
+}
+
+TEST(GameLayouts, ABaseFolderHoldingAPlusIsNeverGivenToTheEngine) {
+    Machine m;
+    m.places.dataHome = m.dir.path() / "data+quit";
+    Machine::quakeData(m.home("Quake"), "ID1", {"PAK0.PAK", "PAK1.PAK"});
+    quake::Engine engine = *quake::engineFromChoice("quakespasm", (m.onPath("quakespasm"), m.places));
+    quake::QuakeSetup setup{quake::QuakeEdition::registered, engine,
+                            quake::planLayout(m.home("Quake"), engine, m.places)};
+    ASSERT_EQ(setup.layout.place, quake::GameLayout::Place::ownBase);
+    EXPECT_THROW(quake::prepareStart(setup, "gv1"), quake::LayoutError);
+    EXPECT_FALSE(fs::exists(m.places.ownBase()));
 }
 
 TEST(EngineChoice, NoEngineAtAll) {

@@ -318,3 +318,48 @@ TEST(Rtf, TableRowIsOneLineWithTabsAtTheCellEdges) {
     EXPECT_EQ(doc.paragraphs[2].text(), "after");
     EXPECT_TRUE(doc.paragraphs[2].format.tabTwips.empty());
 }
+
+TEST(Rtf, SiblingGroupsRestoreTheirOwnTabStops) {
+    auto doc = rtf::parse(R"({\rtf1\tx100 {\tx200 {\tx300 a\par}b\par}{\tx400 c\par}{d\par}e\par})");
+    ASSERT_EQ(doc.paragraphs.size(), 5u);
+    EXPECT_EQ(doc.paragraphs[0].format.tabTwips, (std::vector<int>{100, 200, 300}));
+    EXPECT_EQ(doc.paragraphs[1].format.tabTwips, (std::vector<int>{100, 200}));
+    EXPECT_EQ(doc.paragraphs[2].format.tabTwips, (std::vector<int>{100, 400}));
+    EXPECT_EQ(doc.paragraphs[3].format.tabTwips, (std::vector<int>{100}));
+    EXPECT_EQ(doc.paragraphs[4].format.tabTwips, (std::vector<int>{100}));
+}
+
+struct NestingCase {
+    const char* name;
+    size_t boldGroupDepth; // the depth of the group "{\b X}", the document's own group being 1
+    bool boldLastsPastItsGroup;
+};
+
+const NestingCase kNestingCases[] = {
+    {"shallow", 3, false},
+    {"the deepest saved group", rtf::kDeepestSavedGroup, false},
+    {"one past the deepest saved group", rtf::kDeepestSavedGroup + 1, true},
+    {"far past it", rtf::kDeepestSavedGroup + 500000, true},
+};
+
+class RtfNesting : public ::testing::TestWithParam<NestingCase> {};
+
+// Past the deepest saved group a change lasts until the group at that depth closes; every
+// brace still counts, so the document ends where its own group does.
+TEST_P(RtfNesting, DeepGroupsAreReadWithTheStateOfTheDeepestSavedOne) {
+    const NestingCase& c = GetParam();
+    size_t between = c.boldGroupDepth - 2;
+    std::string text =
+        "{\\rtf1 " + std::string(between, '{') + "{\\b X}Y" + std::string(between, '}') + "Z}W";
+    auto doc = rtf::parse(text);
+    EXPECT_EQ(doc.plainText(), "XYZ") << c.name;
+    ASSERT_NE(runWith(doc, "X"), nullptr);
+    ASSERT_NE(runWith(doc, "Y"), nullptr);
+    ASSERT_NE(runWith(doc, "Z"), nullptr);
+    EXPECT_TRUE(runWith(doc, "X")->format.bold);
+    EXPECT_EQ(runWith(doc, "Y")->format.bold, c.boldLastsPastItsGroup);
+    EXPECT_FALSE(runWith(doc, "Z")->format.bold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, RtfNesting, ::testing::ValuesIn(kNestingCases),
+                         [](const auto& info) { return std::to_string(info.index); });

@@ -68,6 +68,25 @@ leading-dash|-gv1
 dots|../../id1/gv1
 CASES
 
+# A line break inside a quoted map name.
+medium line-break "Crafted,crafted,10,\"gv1
+quit\""
+mkdir -p levels/crafted && echo level >levels/crafted/crafted.bsp
+refused 1 "not one Quake can be given" --quake "$quake" --install Crafted
+
+# DirSize is the row's claim: one beyond any disk, or no number at all, copies nothing.
+while IFS='|' read -r name size message; do
+    medium "$name" "Crafted,crafted,$size,crafted"
+    mkdir -p levels/crafted && echo level >levels/crafted/crafted.bsp
+    refused 1 "$message" --quake "$quake" --install Crafted
+    [ ! -e "$game/maps/crafted.bsp" ] || e2e_fail "$CASE: copied"
+    ! grep -q '^\[Crafted\]' "$store" || e2e_fail "$CASE: recorded: $(cat "$store")"
+done <<'CASES'
+huge-size|9223372036854775807|Insufficient disk space
+beyond-any-number|99999999999999999999999|not a valid integer value
+no-number|ten|not a valid integer value
+CASES
+
 # A map name the store was given since (edited by hand, an older launcher): the engine is
 # never started.
 medium stored-map "Crafted,crafted,10,crafted"
@@ -168,4 +187,52 @@ e2e_run 0 --quake "$HOME/Quake" --install "Harrow Mill"
     e2e_fail "$CASE: the Steam library changed: $(find "$E2E_TMP/steam")"
 [ -f "$XDG_DATA_HOME/grimvale/quake/grimvale/maps/gv1.bsp" ] || e2e_fail "$CASE: not in the launcher's base"
 ! grep -qE "^(File|Folder)[0-9]+=$HOME/Quake/" "$store" || e2e_fail "$CASE: a path in the Steam library recorded: $(cat "$store")"
+# A Quake folder whose path holds '+' (read by the engines as a console command) or bytes
+# that are not UTF-8: the engine is given the launcher's base, or the path's very bytes.
+runs_before=$(engine_runs)
+while IFS='|' read -r name folder basedir; do
+    CASE=$name
+    folder=$E2E_TMP/$(printf "$folder")
+    mkdir -p "$folder"
+    cp -r "$quake/id1" "$folder/"
+    cd "$E2E_TMP/cd"
+    e2e_run 0 --quake "$folder" --play "Harrow Mill"
+    expected=${basedir:-$folder}
+    # --play returns once the engine has ended or got going: this one has ended.
+    [ "$(engine_runs)" -gt "$runs_before" ] || e2e_fail "$CASE: the engine was not started"
+    runs_before=$(engine_runs)
+    grep -qxF "args: -basedir $expected -game grimvale +map gv1" "$log" ||
+        e2e_fail "$CASE: not given $expected: $(tail -n2 "$log")"
+done <<CASES
+plus|Quake +quit|$XDG_DATA_HOME/grimvale/quake
+latin-1|Jeux \\351t\\351/quake|
+CASES
+
+# An engine named by a path relative to the folder the user started in, not to the
+# folder Quake is started in (here the Quake folder, holding a decoy of that name).
+CASE=relative-engine
+mkdir -p "$quake/engine"
+printf '#!/bin/sh\ntouch "%s"\n' "$E2E_TMP/decoy-ran" >"$quake/engine/quakespasm"
+chmod +x "$quake/engine/quakespasm"
+cd "$E2E_TMP"
+runs_before=$(engine_runs)
+GRIMVALE_ENGINE=engine/quakespasm e2e_run 0 --cd "$E2E_TMP/cd" --quake "$quake" --play "Harrow Mill"
+[ "$(engine_runs)" -gt "$runs_before" ] || e2e_fail "$CASE: the engine was not started"
+[ ! -e "$E2E_TMP/decoy-ran" ] || e2e_fail "$CASE: the decoy in the Quake folder ran"
+rm -r "$quake/engine"
+
+# A Flatpak engine on a distribution's Quake: Flatpak keeps /usr from its applications, so
+# the engine is refused before it starts, with what to do instead.
+CASE=flatpak-system-quake
+system=$E2E_TMP/system
+mkdir -p "$system/usr/share/games/quake" "$E2E_TMP/fakebin" "$XDG_DATA_HOME/flatpak/app/io.github.sezero.QuakeSpasm/current"
+cp -r "$quake/id1" "$system/usr/share/games/quake/"
+printf '#!/bin/sh\necho "$*" >>"%s"\n' "$E2E_TMP/flatpak-runs.log" >"$E2E_TMP/fakebin/flatpak"
+chmod +x "$E2E_TMP/fakebin/flatpak"
+cd "$E2E_TMP/cd"
+GRIMVALE_SYSTEM_ROOT=$system GRIMVALE_ENGINE=flatpak:io.github.sezero.QuakeSpasm PATH=$E2E_TMP/fakebin:$PATH \
+    refused 1 "cannot read Quake in $system/usr/share/games/quake: Flatpak keeps /usr from its applications" \
+    --quake "$system/usr/share/games/quake" --play "Harrow Mill"
+[[ $ERR == *"install a native engine"* || $ERR == *"Install a native engine"* ]] || e2e_fail "$CASE: no way out said: $ERR"
+[ ! -e "$E2E_TMP/flatpak-runs.log" ] || e2e_fail "$CASE: flatpak was run: $(cat "$E2E_TMP/flatpak-runs.log")"
 echo "1 passed, 0 failed"

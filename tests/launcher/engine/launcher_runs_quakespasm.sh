@@ -107,6 +107,16 @@ expect_spawned "--play from the image" "$quake" "$quake/grimvale"
 [ ! -e "$quake/Grimvale/music" ] && [ -z "$(find "$quake" -name gv1.bsp)" ] ||
     e2e_fail "the uninstall left: $(find "$quake/Grimvale")"
 
+# 1c. A Quake folder whose path holds '+quit', which the engine would run as a command: it
+# gets the launcher's base, and the level loads.
+plus_quake="$E2E_TMP/Quake +quit"
+mkdir -p "$plus_quake"
+cp -r "$quake/id1" "$plus_quake/"
+grimvale --quake "$plus_quake" --install "Harrow Mill"
+grimvale --quake "$plus_quake" --play "Harrow Mill"
+expect_spawned "a Quake path holding +quit" "$XDG_DATA_HOME/grimvale/quake" "$XDG_DATA_HOME/grimvale/quake/grimvale"
+grimvale --quake "$plus_quake" --uninstall "Harrow Mill"
+
 # 2. The run screen's Run, a read-only Quake folder found afresh.
 rm -rf "$XDG_CONFIG_HOME"
 mkdir -p "$readonly_quake"

@@ -1,17 +1,58 @@
 // Names a medium gives: a map name for the engine's command line and a data name below
 // the CD. What the checks let through must be harmless however it was crafted.
 #include "common/cdpath.h"
+#include "common/medium/folder_medium.h"
 #include "launcher/core/install/map_name.h"
 #include "launcher/core/install/medium_path.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace launcher::core;
+
+namespace {
+
+// A small medium beside a folder it must not reach: a level folder in any case, a link that
+// stays on it and links that leave it. Made once, removed at exit.
+struct CraftedMedium {
+    fs::path top;
+    fs::path root;
+    std::unique_ptr<common::medium::FolderMedium> medium;
+    CraftedMedium() {
+        char pattern[] = "/tmp/medium-names-fuzz-XXXXXX";
+        top = ::mkdtemp(pattern);
+        root = top / "cd";
+        fs::create_directories(root / "Levels" / "GV1");
+        fs::create_directories(top / "outside");
+        std::ofstream(root / "Levels" / "GV1" / "gv1.bsp") << "level";
+        std::ofstream(top / "outside" / "secret") << "secret";
+        fs::create_directory_symlink("GV1", root / "Levels" / "inner");
+        fs::create_directory_symlink(top / "outside", root / "Levels" / "away");
+        fs::create_symlink("../../../outside/secret", root / "Levels" / "GV1" / "up");
+        medium = std::make_unique<common::medium::FolderMedium>(root);
+    }
+    ~CraftedMedium() {
+        std::error_code ec;
+        fs::remove_all(top, ec);
+    }
+};
+
+// True when `path`, its links followed, lies in `root`: compared as text, unlike liesWithin.
+bool reallyInside(const fs::path& path, const fs::path& root) {
+    std::error_code ec;
+    const std::string inner = fs::weakly_canonical(path, ec).string();
+    const std::string outer = fs::canonical(root).string();
+    return !ec && (inner == outer || inner.starts_with(outer + "/"));
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -39,6 +80,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const fs::path joined = (root / common::toSlashes(text)).lexically_normal();
         if (std::mismatch(root.begin(), root.end(), joined.begin(), joined.end()).first != root.end())
             __builtin_trap();
+    }
+    try {
+        install::requireStaysBelow(text);
+        if (!install::staysBelow(text))
+            __builtin_trap();
+    } catch (const install::MediumPathError&) {
+        if (install::staysBelow(text))
+            __builtin_trap();
+    }
+    // What the installer copies from: on the medium once every link is followed.
+    static const CraftedMedium crafted;
+    try {
+        const std::string resolved = install::resolveOnMedium(text, *crafted.medium);
+        if (!reallyInside(crafted.root / resolved, crafted.root))
+            __builtin_trap();
+    } catch (const install::MediumPathError&) {
     }
     return 0;
 }

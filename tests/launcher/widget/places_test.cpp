@@ -48,6 +48,23 @@ TEST(Places, ARelativeSettingsFolderIsTakenFromTheFolderAtTheStart) {
     EXPECT_EQ(places.settingsFile, before / "relative-config" / "Corvantis" / "Grimvale.ini");
 }
 
+// Running Quake changes the current folder, to the CD's among others: the engine stays the
+// one the user named from where they were.
+TEST(Places, ARelativeEngineIsTakenFromTheFolderAtTheStart) {
+    const fs::path before = fs::current_path();
+    const std::pair<const char*, std::string> cases[] = {
+        {"./engines/quakespasm", (before / "engines/quakespasm").string()},
+        {"../quakespasm", (before.parent_path() / "quakespasm").string()},
+        {"quakespasm", "quakespasm"},
+        {"flatpak:org.example.Quake", "flatpak:org.example.Quake"},
+        {"/opt/quakespasm", "/opt/quakespasm"},
+    };
+    for (const auto& [value, engine] : cases) {
+        Variables variables(Values{{"GRIMVALE_ENGINE", value}});
+        EXPECT_EQ(launcher::app::placesFromEnvironment().user.engine, engine) << value;
+    }
+}
+
 TEST(Places, TheVariablesReachEveryPlace) {
     Variables variables(Values{{"HOME", "/home/ann"},
                                {"USER", "ann"},
