@@ -46,8 +46,12 @@ LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
 bool rememberEngine(const LauncherCommand& command, const core::Places& places) {
     if (!command.engine)
         return true;
-    const std::string why =
-        core::quake::rememberEngineChoice(places.settingsFile, *command.engine, places.user);
+    std::string why;
+    try {
+        why = core::quake::rememberEngineChoice(places.settingsFile, *command.engine, places.user);
+    } catch (const core::settings::SettingsError& e) {
+        why = e.what(); // a store another launcher keeps, or one that cannot be written
+    }
     if (!why.empty())
         std::cerr << "grimvale: " << why << "\n";
     return why.empty();
@@ -56,7 +60,13 @@ bool rememberEngine(const LauncherCommand& command, const core::Places& places) 
 bool rememberQuake(const LauncherCommand& command, const core::Places& places) {
     if (command.quakeFolder.empty())
         return true;
-    const std::string why = core::quake::rememberQuakeFolder(places.settingsFile, command.quakeFolder);
+    std::string why;
+    try {
+        why = core::quake::rememberQuakeFolder(places.settingsFile, command.quakeFolder);
+    } catch (const core::settings::SettingsError& e) {
+        std::cerr << "grimvale: " << e.what() << "\n";
+        return false;
+    }
     // A level command reports a folder that is no Quake itself, and fails.
     if (why.empty() || command.action != Action::Window)
         return true;

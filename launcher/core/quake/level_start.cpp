@@ -18,10 +18,7 @@ std::string withSlash(std::string folder) {
 }
 
 std::string recordedMap(const fs::path& settingsFile, const std::string& title) {
-    settings::SettingsStore store = settings::SettingsStore::open(settingsFile);
-    std::string map = store.readString(title, "LevelFileName");
-    store.release();
-    return map;
+    return settings::SettingsStore::read(settingsFile).readString(title, "LevelFileName");
 }
 
 } // namespace
