@@ -46,12 +46,8 @@ LauncherCommand readLauncherCommand(const common::ParsedArguments& arguments) {
 bool rememberEngine(const LauncherCommand& command, const core::Places& places) {
     if (!command.engine)
         return true;
-    std::string why;
-    try {
-        why = core::quake::rememberEngineChoice(places.settingsFile, *command.engine, places.user);
-    } catch (const core::settings::SettingsError& e) {
-        why = e.what(); // a store another launcher keeps, or one that cannot be written
-    }
+    const std::string why =
+        core::quake::rememberEngineChoice(places.settingsFile, *command.engine, places.user);
     if (!why.empty())
         std::cerr << "grimvale: " << why << "\n";
     return why.empty();
@@ -60,13 +56,7 @@ bool rememberEngine(const LauncherCommand& command, const core::Places& places) 
 bool rememberQuake(const LauncherCommand& command, const core::Places& places) {
     if (command.quakeFolder.empty())
         return true;
-    std::string why;
-    try {
-        why = core::quake::rememberQuakeFolder(places.settingsFile, command.quakeFolder);
-    } catch (const core::settings::SettingsError& e) {
-        std::cerr << "grimvale: " << e.what() << "\n";
-        return false;
-    }
+    const std::string why = core::quake::rememberQuakeFolder(places.settingsFile, command.quakeFolder);
     // A level command reports a folder that is no Quake itself, and fails.
     if (why.empty() || command.action != Action::Window)
         return true;

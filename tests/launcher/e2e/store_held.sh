@@ -25,6 +25,13 @@ grep -qxF "grimvale: Another Grimvale is writing its settings ($store): try agai
 [ -z "$(find "$quake" -iname gv4.bsp)" ] || e2e_fail "the level was copied without being recorded"
 "$BIN/grimvale" --quake "$quake" --list >"$E2E_TMP/out" || e2e_fail "the list failed while the store was kept"
 grep -q $'^Harrow Mill\tinstalled\t' "$E2E_TMP/out" || e2e_fail "the list: $(cat "$E2E_TMP/out")"
+# Another Quake folder is a change to remember: refused as well, with status 1.
+cp -r "$quake" "$E2E_TMP/other-quake"
+status=0
+"$BIN/grimvale" --quake "$E2E_TMP/other-quake" --list >/dev/null 2>"$E2E_TMP/err" || status=$?
+[ "$status" -eq 1 ] || e2e_fail "remembering another Quake folder ended with $status: $(cat "$E2E_TMP/err")"
+grep -qF "Another Grimvale is writing its settings" "$E2E_TMP/err" || e2e_fail "no message: $(cat "$E2E_TMP/err")"
+[ "$(cat "$store")" = "$before" ] || e2e_fail "the store changed: $(cat "$store")"
 
 exec 9<&-
 "$BIN/grimvale" --quake "$quake" --install "Night Railway" >/dev/null || e2e_fail "the install failed once let go"
