@@ -113,7 +113,29 @@ TEST_F(FileLock, GivesUpAtItsLimitWhileAnotherHolds) {
     EXPECT_LT(second.get(), 0);
     EXPECT_FALSE(lockIsFree(folder_)); // the holder keeps it
     first = common::UniqueFd();
-    EXPECT_TRUE(common::lockExclusively(folder_, second, std::chrono::milliseconds(0)).done());
+    EXPECT_TRUE(common::lockExclusively(folder_, second, kLongWait).done());
+}
+
+// Two holders that take the lock again as soon as they let it go: each waits its turn, as
+// long as a turn of the other, never for all of its turns.
+TEST_F(FileLock, AWaiterGetsItsTurnFromAHolderThatTakesItAgainAtOnce) {
+    std::atomic<bool> holding{false}, gotIt{false};
+    std::thread holder([&] {
+        while (!gotIt) {
+            common::UniqueFd held;
+            ASSERT_TRUE(common::lockExclusively(folder_, held, kLongWait).done());
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    while (!holding)
+        std::this_thread::yield();
+    common::UniqueFd mine;
+    const common::FileOutcome outcome = common::lockExclusively(folder_, mine, std::chrono::seconds(30));
+    gotIt = true;
+    mine = common::UniqueFd(); // the holder may be waiting for it again
+    holder.join();
+    EXPECT_TRUE(outcome.done()) << outcome.error.message();
 }
 
 } // namespace
