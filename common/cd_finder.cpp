@@ -4,6 +4,7 @@
 #include "common/file_status.h"
 #include "common/medium/cue_sheet.h"
 #include "common/medium/image_fault.h"
+#include "common/mount_table.h"
 
 #include <algorithm>
 #include <fstream>
@@ -30,15 +31,28 @@ std::vector<fs::path> splitColons(const std::string& text) {
     return parts;
 }
 
+// Whether looking at the entry `place` of a media root could wait for a server: the table is
+// asked before the entry is looked at, for the entry and for where a link leads.
+bool leadsToServer(const fs::directory_entry& place, const std::vector<Mount>& mounts) {
+    if (onServerMount(mounts, place.path()))
+        return true;
+    std::error_code ec;
+    if (!place.is_symlink(ec))
+        return false;
+    const fs::path target = fs::read_symlink(place.path(), ec);
+    return ec || onServerMount(mounts, (place.path().parent_path() / target).lexically_normal());
+}
+
 // The root itself (a CD mounted right there, as /cdrom) and then its sub-folders in name
-// order (a mount point per medium, as /media/$USER/LABEL).
-std::vector<fs::path> placesBelow(const fs::path& root) {
+// order (a mount point per medium, as /media/$USER/LABEL), without those on a server.
+std::vector<fs::path> placesBelow(const fs::path& root, const std::vector<Mount>& mounts) {
     std::vector<fs::path> places{root};
     std::error_code ec;
     std::vector<fs::path> children;
-    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_directory(ec))
-            children.push_back(it->path());
+    const fs::path absoluteRoot = fs::absolute(root, ec);
+    for (fs::directory_iterator it(absoluteRoot, ec), end; !ec && it != end; it.increment(ec))
+        if (!leadsToServer(*it, mounts) && it->is_directory(ec))
+            children.push_back(root / it->path().filename());
     std::sort(children.begin(), children.end());
     places.insert(places.end(), children.begin(), children.end());
     return places;
@@ -177,8 +191,9 @@ fs::path findCdFolder(const CdSearch& search, const CdMarks& marks) {
     std::vector<Place> places{{search.current, marks.pointedAt},
                               {search.option, marks.pointedAt},
                               {search.remembered, marks.searched}};
+    const std::vector<Mount> mounts = readMounts(search.mountInfo);
     for (const fs::path& root : search.mediaRoots)
-        for (fs::path& below : placesBelow(root))
+        for (fs::path& below : placesBelow(root, mounts))
             places.push_back({std::move(below), marks.searched});
     for (const auto& [place, needed] : places)
         if (holdsDataFiles(place, needed))
@@ -213,8 +228,9 @@ fs::path findCd(const CdSearch& search, const CdMarks& marks, const MediumOpener
           std::pair{search.remembered, marks.searched}})
         if (holds(place, needed))
             return madeAbsolute(place);
+    const std::vector<Mount> mounts = readMounts(search.mountInfo);
     for (const fs::path& root : search.mediaRoots)
-        for (const fs::path& below : placesBelow(root)) {
+        for (const fs::path& below : placesBelow(root, mounts)) {
             if (holdsDataFiles(below, marks.searched))
                 return madeAbsolute(below);
             for (const fs::path& image : imagesIn(below))

@@ -42,6 +42,9 @@ struct CdSearch {
     std::filesystem::path remembered;              // where the CD was found last time
     std::vector<std::filesystem::path> mediaRoots; // each root, then its sub-folders by name
     std::filesystem::path downloads{};             // the disc images at its top level
+    // Where the mounts are listed: a sub-folder of a media root that lies on a network file
+    // system or an automount point not yet mounted is not looked at (see findCd).
+    std::filesystem::path mountInfo = "/proc/self/mountinfo";
 };
 
 // What tells the CD's folder. A folder the user points at (the current one, a command-line
@@ -59,7 +62,7 @@ inline constexpr std::array<std::string_view, 2> kCdCatalogueAndPicture = {"leve
 inline constexpr CdMarks kGrimvaleCd{kCdCatalogue, kCdCatalogueAndPicture};
 
 // The first folder that holds its marks, made absolute; empty when none does. Disc images
-// are not looked at.
+// are not looked at. Sub-folders of the media roots are passed over as findCd passes them.
 std::filesystem::path findCdFolder(const CdSearch& search, const CdMarks& marks);
 
 // Why a place the user named, a folder or a disc image, is not the CD: as whyNotDataFolder,
@@ -71,7 +74,11 @@ std::string whyNotCd(const std::filesystem::path& place, std::span<const std::st
 // and the remembered place may name one; each folder searched is followed by its images in
 // name order, and the download folder's images come last. A raw .bin or .img is tried only
 // when no cue sheet (.cue) or CloneCD sheet (.ccd) beside it claims it. The first folder or
-// image that holds its marks, made absolute; empty when none does.
+// image that holds its marks, made absolute; empty when none does. A sub-folder of a media
+// root that lies on a network file system (NFS, SMB, sshfs …) or on an automount point not
+// yet mounted is never looked at, nor is a link there: a server that does not answer would
+// make every look at it wait without end. The places the user named (the option, the
+// remembered one, the roots themselves) are looked at whatever they lie on.
 std::filesystem::path findCd(const CdSearch& search, const CdMarks& marks,
                              const MediumOpener& open = medium::openMedium);
 

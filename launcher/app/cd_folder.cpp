@@ -15,10 +15,7 @@ constexpr std::string_view kCdFolder = "CdFolder"; // a folder or, since images 
 
 fs::path rememberedCd(const fs::path& settingsFile) {
     try {
-        auto store = core::settings::SettingsStore::open(settingsFile);
-        fs::path folder = store.readString(kSection, kCdFolder);
-        store.release();
-        return folder;
+        return core::settings::SettingsStore::read(settingsFile).readString(kSection, kCdFolder);
     } catch (const core::settings::SettingsError&) {
         return {}; // an unreadable store is reported by the screens that need it
     }
@@ -96,8 +93,12 @@ std::shared_ptr<const common::medium::Medium> openChosenCd(const fs::path& place
 
 void rememberCd(const common::medium::Medium& medium, const fs::path& settingsFile) {
     try {
+        // The CD of last time is remembered already, and waits for no other launcher's write.
+        const std::string origin = absoluteOf(medium.origin()).string();
+        if (core::settings::SettingsStore::read(settingsFile).readString(kSection, kCdFolder) == origin)
+            return;
         auto store = core::settings::SettingsStore::open(settingsFile);
-        store.writeString(kSection, kCdFolder, absoluteOf(medium.origin()).string());
+        store.writeString(kSection, kCdFolder, origin);
         store.release();
     } catch (const core::settings::SettingsError&) {
         // Not remembering only means searching again next time.

@@ -5,6 +5,7 @@
 #include "launcher/app/command_line.h"
 #include "launcher/app/places.h"
 #include "launcher/app/startup.h"
+#include "launcher/core/settings/settings_error.h"
 #include "launcher/platform/font_warmup.h"
 
 #include <iostream>
@@ -18,9 +19,15 @@ int main(int argc, char** argv) {
     // The only read of the environment for places: running Quake changes the current
     // folder, and a relative settings folder must not follow it.
     const launcher::core::Places places = launcher::app::placesFromEnvironment();
-    if (!launcher::app::checkSkill(command) || !launcher::app::rememberEngine(command, places) ||
-        !launcher::app::rememberQuake(command, places))
-        return 2;
+    try {
+        if (!launcher::app::checkSkill(command) || !launcher::app::rememberEngine(command, places) ||
+            !launcher::app::rememberQuake(command, places))
+            return 2;
+    } catch (const launcher::core::settings::SettingsError& e) {
+        // A store another launcher keeps, or one that cannot be written: not the command line's fault.
+        std::cerr << "grimvale: " << e.what() << "\n";
+        return 1;
+    }
     if (command.action != LauncherCommand::Action::Window)
         return launcher::app::runLevelCommand(command, places);
     const launcher::app::CdLookup cd = launcher::app::findCd(command.cdFolder, places);

@@ -141,7 +141,7 @@ int listLevels(LevelCommandSetup& setup) {
     return exitStatusOf(setup, [&] {
         LoadedCatalogue loaded;
         load(loaded, setup);
-        settings::SettingsStore store = settings::SettingsStore::open(setup.places.settingsFile);
+        const settings::SettingsStore store = settings::SettingsStore::read(setup.places.settingsFile);
         for (const catalogue::LevelRow& level : loaded.catalogue.levels()) {
             const std::string title = level.title();
             const std::string recorded = store.readString(title, "LevelFileName");
@@ -159,7 +159,6 @@ int listLevels(LevelCommandSetup& setup) {
         if (setup.medium)
             if (std::optional<std::string> music = music::musicSummary(*setup.medium, store))
                 setup.out << *music << "\n";
-        store.release();
         return kCommandDone;
     });
 }
@@ -179,9 +178,8 @@ int playLevel(LevelCommandSetup& setup, const std::string& typed, const quake::S
         std::vector<std::string> titles;
         if (!resolveTitles(loaded, {typed}, titles, setup.err))
             return kCommandFailed;
-        settings::SettingsStore store = settings::SettingsStore::open(setup.places.settingsFile);
-        const std::string map = store.readString(titles.front(), "LevelFileName");
-        store.release();
+        const std::string map = settings::SettingsStore::read(setup.places.settingsFile)
+                                    .readString(titles.front(), "LevelFileName");
         if (map.empty()) {
             setup.err << "grimvale: " << titleForTerminal(titles.front())
                       << " is not installed (grimvale --install TITLE)\n";

@@ -146,13 +146,12 @@ void RunScreen::showEvent(QShowEvent* event) {
 // The list is rebuilt at every showing, so it follows every install and uninstall.
 void RunScreen::onShow() {
     levelList_->clear();
-    auto store = core::settings::SettingsStore::open(context().places.settingsFile);
+    const auto store = core::settings::SettingsStore::read(context().places.settingsFile);
     for (const core::catalogue::LevelRow& level : context().levels.levels()) {
         const std::string title = level.title();
         if (!store.readString(title, "LevelFileName").empty())
             levelList_->addTitle(title);
     }
-    store.release();
     if (levelList_->count() > 0)
         levelList_->setCurrentRow(0);
     for (ImageButton* button : {runButton_, helpButton_, backButton_})
@@ -175,9 +174,8 @@ std::string RunScreen::selectedTitle() const {
 std::string RunScreen::shownQuakeDir() const {
     if (!context().quakeDir.empty())
         return context().quakeDir;
-    auto store = core::settings::SettingsStore::open(context().places.settingsFile);
-    std::string remembered = store.readString("Main", "QuakeDir");
-    store.release();
+    const std::string remembered =
+        core::settings::SettingsStore::read(context().places.settingsFile).readString("Main", "QuakeDir");
     if (remembered.empty() || !core::quake::inspectQuakeFolder(remembered).qualifies())
         return {};
     return remembered;

@@ -17,7 +17,7 @@ void Catalogue::loadLevels(const std::string& name, const fs::path& settingsFile
     const std::optional<common::medium::Entry> entry = file ? medium_->entry(*file) : std::nullopt;
     if (!entry || entry->kind != common::medium::EntryKind::file)
         return;
-    settings::SettingsStore store = settings::SettingsStore::open(settingsFile);
+    const settings::SettingsStore store = settings::SettingsStore::read(settingsFile);
     catalogueName_ = name;
     view.clearList(ListSide::Available);
     CsvTable table;
@@ -25,26 +25,21 @@ void Catalogue::loadLevels(const std::string& name, const fs::path& settingsFile
     levels_ = levelRows(table);
     loaded_ = true;
     sortIntoLists(store, view);
-    store.release();
 }
 
 void Catalogue::resortLevels(const fs::path& settingsFile, CatalogueView& view) {
     if (!loaded_)
         return;
-    settings::SettingsStore store = settings::SettingsStore::open(settingsFile);
+    const settings::SettingsStore store = settings::SettingsStore::read(settingsFile);
     view.clearList(ListSide::Available);
     view.clearList(ListSide::Installed);
     sortIntoLists(store, view);
-    store.release();
 }
 
 Catalogue::Sides Catalogue::levelSides(const fs::path& settingsFile) {
     if (!loaded_)
         return {};
-    settings::SettingsStore store = settings::SettingsStore::open(settingsFile);
-    Sides sides = sidesIn(store);
-    store.release();
-    return sides;
+    return sidesIn(settings::SettingsStore::read(settingsFile));
 }
 
 Catalogue::Sides Catalogue::sidesIn(const settings::SettingsStore& store) {

@@ -248,6 +248,8 @@ bool install(InstallSetup& setup, const std::string& title) {
                 throw MediumPathError("Files of " + title +
                                       " are links that lead off the CD: " + nameSome(leaving));
     }
+    // A store another launcher keeps refuses the install before anything is made, not after.
+    settings::SettingsStore::open(setup.search.settingsFile).release();
     ui.playCue("dsight.wav");
     ui.setStatus("Installing level");
     ui.setProgress(0);

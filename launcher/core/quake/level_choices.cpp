@@ -33,10 +33,7 @@ bool writeLevelChoices(settings::SettingsStore& store, std::string_view title, c
 }
 
 LevelChoices storedLevelChoices(const std::filesystem::path& settingsFile, std::string_view title) {
-    settings::SettingsStore store = settings::SettingsStore::open(settingsFile);
-    LevelChoices choices = readLevelChoices(store, title);
-    store.release();
-    return choices;
+    return readLevelChoices(settings::SettingsStore::read(settingsFile), title);
 }
 
 bool storeLevelChoices(const std::filesystem::path& settingsFile, std::string_view title,

@@ -48,7 +48,7 @@ std::string levelsOwnEngine(const std::string& quakeDir, const LevelRecord& leve
 } // namespace
 
 LevelRecord readLevelRecord(const fs::path& settingsFile, const std::string& title) {
-    settings::SettingsStore store = settings::SettingsStore::open(settingsFile);
+    settings::SettingsStore store = settings::SettingsStore::read(settingsFile);
     LevelRecord level;
     level.map = store.readString(title, "LevelFileName");
     level.choices = readLevelChoices(store, title);

@@ -59,6 +59,8 @@ std::string rememberQuakeFolder(const fs::path& settingsFile, const std::string&
     const std::string given = asFolder(fs::absolute(folder, ec).lexically_normal().string());
     if (!inspectQuakeFolder(given).qualifies())
         return "no Quake in " + given + " (id1 with pak0.pak, or quake.exe beside id1)";
+    if (settings::SettingsStore::read(settingsFile).readString("Main", "QuakeDir") == given)
+        return {}; // remembered already: no need to wait for another launcher's write
     settings::SettingsStore store = settings::SettingsStore::open(settingsFile);
     store.writeString("Main", "QuakeDir", given);
     store.release();
@@ -74,8 +76,13 @@ bool holdsQuakeExe(const std::string& folder) {
 std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch& search, Feedback& ui) {
     ui.setStatus("Searching for Quake");
     ui.setProgress(0);
-    settings::SettingsStore store = settings::SettingsStore::open(search.settingsFile);
-    std::string candidate = currentQuakeDir.empty() ? store.readString("Main", "QuakeDir") : currentQuakeDir;
+    // The store is not held across the probes and the walk, which may take minutes on a large
+    // disk: other launchers write their records meanwhile, and the folder found is stored
+    // into the store as it is then.
+    std::string candidate =
+        currentQuakeDir.empty()
+            ? settings::SettingsStore::read(search.settingsFile).readString("Main", "QuakeDir")
+            : currentQuakeDir;
 
     bool found = false;
     std::string current;
@@ -112,9 +119,13 @@ std::string searchForQuake(const std::string& currentQuakeDir, const QuakeSearch
         found = true;
         current = shareware->folder;
     }
-    // Also a failed walk leaves its last folder: the next search tries it first.
-    store.writeString("Main", "QuakeDir", current);
-    store.release();
+    // Also a failed walk leaves its last folder: the next search tries it first. The folder
+    // stored already needs no lock, so a start goes on while another launcher writes.
+    if (settings::SettingsStore::read(search.settingsFile).readString("Main", "QuakeDir") != current) {
+        settings::SettingsStore store = settings::SettingsStore::open(search.settingsFile);
+        store.writeString("Main", "QuakeDir", current);
+        store.release();
+    }
     ui.setStatus(search.finalStatus);
     ui.setProgress(0);
     return found ? current : std::string();

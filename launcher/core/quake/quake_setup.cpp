@@ -9,10 +9,7 @@ namespace fs = std::filesystem;
 namespace launcher::core::quake {
 
 std::string storedEngineChoice(const fs::path& settingsFile) {
-    settings::SettingsStore store = settings::SettingsStore::open(settingsFile);
-    std::string choice = store.readString("Main", "Engine");
-    store.release();
-    return choice;
+    return settings::SettingsStore::read(settingsFile).readString("Main", "Engine");
 }
 
 void storeEngineChoice(const fs::path& settingsFile, const std::string& choice) {

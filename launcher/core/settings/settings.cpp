@@ -144,17 +144,41 @@ fs::path SettingsStore::defaultFileFor(std::string_view configHome, std::string_
     return (currentFolder / base / "Corvantis" / "Grimvale.ini").lexically_normal();
 }
 
-SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)), lock_(file_) {}
+SettingsStore::SettingsStore(fs::path file, StoreLock lock)
+    : file_(std::move(file)), lock_(std::move(lock)) {}
 
 SettingsStore::SettingsStore(SettingsStore&& other) noexcept
     : file_(std::move(other.file_)), lock_(std::move(other.lock_)), sections_(std::move(other.sections_)),
-      dirty_(other.dirty_), released_(other.released_) {
+      dirty_(other.dirty_), released_(other.released_), readOnly_(other.readOnly_) {
     other.released_ = true;
     other.dirty_ = false;
 }
 
+SettingsStore SettingsStore::read(const fs::path& file) {
+    SettingsStore store(file, StoreLock());
+    store.readOnly_ = true;
+    store.released_ = true;
+    common::FileBytes content = common::readWholeFile(file, kFileLimit);
+    if (content) {
+        store.sections_ = ini::parse(content.bytes);
+    } else if (content.failure == common::ReadFailure::missing) {
+        SettingsStore created = open(file); // a read creates the store too, under the lock
+        store.sections_ = created.sections_;
+        created.release();
+    } else {
+        throw SettingsError("Cannot read settings file " + file.string() + ": " +
+                            common::describe(content, kFileLimit));
+    }
+    return store;
+}
+
+void SettingsStore::requireWritable() const {
+    if (readOnly_)
+        throw std::logic_error("the settings store was read without its lock: " + file_.string());
+}
+
 SettingsStore SettingsStore::open(const fs::path& file) {
-    SettingsStore store(file);
+    SettingsStore store(file, StoreLock(file));
     common::FileBytes content = common::readWholeFile(file, kFileLimit);
     if (content) {
         store.sections_ = ini::parse(content.bytes);
@@ -199,6 +223,7 @@ std::string SettingsStore::readString(std::string_view section, std::string_view
 }
 
 void SettingsStore::writeString(std::string_view section, std::string_view name, std::string_view text) {
+    requireWritable();
     Section* s = findSection(section);
     if (!s) {
         sections_.push_back({std::string(section), {}});
@@ -218,6 +243,7 @@ void SettingsStore::writeString(std::string_view section, std::string_view name,
 }
 
 void SettingsStore::deleteSection(std::string_view section) {
+    requireWritable();
     auto before = sections_.size();
     std::erase_if(sections_, [&](const Section& s) { return sameName(s.name, section); });
     dirty_ = dirty_ || sections_.size() != before;

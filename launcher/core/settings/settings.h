@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launcher/core/settings/settings_error.h"
 #include "launcher/core/settings/store_lock.h"
 
 #include <cstdint>
@@ -37,8 +38,15 @@ class SettingsStore {
     // Opens the store, creating an empty file when there is none. A damaged file never
     // stops this: every line that can still be read is kept. A file that is there but
     // cannot be read (no permission, not a regular file, over kFileLimit) throws
-    // SettingsError and is left as it is.
+    // SettingsError and is left as it is. Holds the store's lock until release(); another
+    // launcher holding it longer than StoreLock::kWaitLimit throws SettingsError.
     static SettingsStore open(const std::filesystem::path& file);
+
+    // The store as it is now, for reading only: without the lock, since every write replaces
+    // the file whole and a read sees one write or the other. A missing file is created as
+    // open creates it (with the lock). Throws as open does; writeString and deleteSection
+    // throw std::logic_error.
+    static SettingsStore read(const std::filesystem::path& file);
 
     SettingsStore(SettingsStore&& other) noexcept;
     SettingsStore& operator=(SettingsStore&&) = delete;
@@ -62,7 +70,8 @@ class SettingsStore {
     const std::vector<Section>& sections() const { return sections_; }
 
   private:
-    explicit SettingsStore(std::filesystem::path file);
+    SettingsStore(std::filesystem::path file, StoreLock lock);
+    void requireWritable() const;
     Section* findSection(std::string_view name);
     const Section* findSection(std::string_view name) const;
 
@@ -71,11 +80,7 @@ class SettingsStore {
     std::vector<Section> sections_;
     bool dirty_ = false;
     bool released_ = false;
-};
-
-class SettingsError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
+    bool readOnly_ = false;
 };
 
 // The file format on its own, for the store and for fuzzing.

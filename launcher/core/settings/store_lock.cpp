@@ -1,7 +1,10 @@
 #include "launcher/core/settings/store_lock.h"
 
 #include "common/file_lock.h"
+#include "launcher/core/settings/settings_error.h"
 
+#include <cerrno>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -24,9 +27,22 @@ std::map<std::string, Held>& heldLocks() {
     return held;
 }
 
+// A file system without locks (an NFS home without its lock service, some FUSE folders)
+// would make every launcher unusable if it refused: the store is still replaced whole at
+// every write, so the worst left is what there was before locks, two launchers writing at
+// the same moment and one losing its change. Said once, on stderr: the window has nothing
+// the player could do about it.
+void warnUnlocked(const std::filesystem::path& folder, const std::error_code& error) {
+    static bool warned = false;
+    if (std::exchange(warned, true))
+        return;
+    std::cerr << "grimvale: the settings folder " << folder.string() << " cannot be locked ("
+              << error.message() << "): two Grimvales writing their settings at once may lose a change\n";
+}
+
 } // namespace
 
-StoreLock::StoreLock(const std::filesystem::path& storeFile) {
+StoreLock::StoreLock(const std::filesystem::path& storeFile, std::chrono::milliseconds limit) {
     const std::filesystem::path folder = storeFile.parent_path().empty() ? "." : storeFile.parent_path();
     std::string key = folder.string();
     std::lock_guard guard(heldMutex());
@@ -34,8 +50,15 @@ StoreLock::StoreLock(const std::filesystem::path& storeFile) {
     if (held.holders == 0) {
         std::error_code ec; // the store's folder may not exist before its first open
         std::filesystem::create_directories(folder, ec);
-        if (!common::lockExclusively(folder, held.fd).done()) {
+        const common::FileOutcome outcome = common::lockExclusively(folder, held.fd, limit);
+        if (!outcome.done()) {
             heldLocks().erase(key);
+            if (outcome.error == std::errc::timed_out)
+                throw SettingsError("Another Grimvale is writing its settings (" + storeFile.string() +
+                                    "): try again when it has finished");
+            if (outcome.failed == common::FileStep::lock)
+                warnUnlocked(folder, outcome.error);
+            // A folder that cannot be opened fails later, at the write, with its own reason.
             return;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -13,10 +14,16 @@ namespace launcher::core::settings {
 // themselves.
 class StoreLock {
   public:
+    // Another launcher holds the lock only while it reads or writes the store (and while an
+    // uninstall removes a level's files): a few milliseconds, a second on a slow disk. Five
+    // seconds is far above that and still short enough for a player to wait out.
+    static constexpr std::chrono::milliseconds kWaitLimit = std::chrono::seconds(5);
+
     StoreLock() = default;
-    // Waits for the lock; a folder that cannot be opened leaves the store unlocked, as
-    // it was before locks existed (a read-only folder fails later, at the write).
-    explicit StoreLock(const std::filesystem::path& storeFile);
+    // Waits at most `limit` for the lock and throws SettingsError naming the store when
+    // another holder keeps it longer. A folder that cannot be opened or a file system
+    // without locks leaves the store unlocked (see the definition for why).
+    explicit StoreLock(const std::filesystem::path& storeFile, std::chrono::milliseconds limit = kWaitLimit);
     StoreLock(StoreLock&& other) noexcept;
     StoreLock& operator=(StoreLock&& other) noexcept;
     StoreLock(const StoreLock&) = delete;

@@ -95,6 +95,54 @@ TEST_F(CdFinderTest, MediaRootsAreTheListedOnesWhenSet) {
     EXPECT_EQ(common::mediaRootsFor(std::nullopt, ""), (std::vector<fs::path>{"/media", "/mnt", "/cdrom"}));
 }
 
+// A media root's sub-folders on a network file system or an automount point not yet mounted
+// are never looked at (a dead server would hold the search for ever); what the user named
+// is looked at wherever it lies. The mount table is a fake: every folder holds a CD, so the
+// one found tells which were passed over.
+TEST_F(CdFinderTest, PassesOverMediaOnAServer) {
+    for (const char* name : {"A nfs", "B autofs", "C link", "D automounted", "E stick"})
+        makeCd(root / "media" / name);
+    makeCd(root / "net" / "share");
+    fs::remove_all(root / "media" / "C link");
+    fs::create_directory_symlink("../net/share", root / "media" / "C link");
+    const std::string media = (root / "media").string();
+    auto line = [](const std::string& point, const std::string& type) {
+        std::string escaped;
+        for (char c : point)
+            escaped += c == ' ' ? std::string("\\040") : std::string(1, c);
+        return "7 1 0:7 / " + escaped + " rw shared:7 - " + type + " src rw\n";
+    };
+    const std::string servers =
+        line("/", "ext4") + line(media + "/A nfs", "nfs4") + line(media + "/B autofs", "autofs") +
+        line((root / "net").string(), "fuse.sshfs") + line(media + "/D automounted", "autofs");
+    const struct {
+        std::string table;
+        fs::path expected;
+    } cases[] = {
+        {"", root / "media" / "A nfs"}, // no table: every place is looked at, as before
+        {servers + line(media + "/D automounted", "ext4"), root / "media" / "D automounted"},
+        {servers, root / "media" / "E stick"},
+        {servers + line(media + "/A nfs", "fuseblk"), root / "media" / "A nfs"}, // mounted over it
+    };
+    const fs::path table = root / "mountinfo";
+    for (const auto& c : cases) {
+        std::ofstream(table, std::ios::trunc) << c.table;
+        common::CdSearch search{emptyFolder(), {}, {}, {root / "media"}};
+        search.mountInfo = c.table.empty() ? root / "none" : table;
+        EXPECT_EQ(common::findCdFolder(search, kEveryMarker), c.expected) << c.table;
+        EXPECT_EQ(common::findCd(search, kEveryMarker), c.expected) << c.table;
+    }
+    std::ofstream(table, std::ios::trunc) << servers;
+    for (const fs::path& named : {root / "media" / "A nfs", root / "net" / "share"}) {
+        common::CdSearch search{emptyFolder(), named, {}, {root / "media"}};
+        search.mountInfo = table;
+        EXPECT_EQ(common::findCd(search, kEveryMarker), named);
+        search = {emptyFolder(), {}, named, {}};
+        search.mountInfo = table;
+        EXPECT_EQ(common::findCd(search, kEveryMarker), named);
+    }
+}
+
 // Disc images stand in as empty files; what each holds is given by name to a fake
 // opener, which records what it was asked to open.
 class CdImageFinderTest : public CdFinderTest {
@@ -169,8 +217,8 @@ TEST_F(CdImageFinderTest, ARawFileClaimedByASheetIsNotOpenedByItself) {
     const fs::path dl = root / "dl";
     image(dl / "game.cue", catalogueOnly);
     fs::create_directories(dl);
-    std::ofstream(dl / "game.cue")
-        << "REM made by hand\r\nFILE \"GAME.BIN\" BINARY\r\n  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n";
+    std::ofstream(dl / "game.cue") << "REM made by hand\r\nFILE \"GAME.BIN\" BINARY\r\n  TRACK 01 "
+                                      "MODE1/2352\r\n    INDEX 01 00:00:00\r\n";
     image(dl / "game.bin", wholeCd);
     image(dl / "clone.ccd", catalogueOnly);
     image(dl / "clone.img", wholeCd);

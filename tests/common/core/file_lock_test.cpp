@@ -38,12 +38,15 @@ void countInterruption(int) {
 
 using FileLock = ScratchFolder;
 
+// Longer than any test runs: these waits end when the holder lets go.
+constexpr std::chrono::milliseconds kLongWait = std::chrono::minutes(5);
+
 TEST_F(FileLock, HoldsTheLockOnAFolderOrAFileUntilTheDescriptorCloses) {
     write("file", "x");
     for (const fs::path& path : {folder_, folder_ / "file"}) {
         SCOPED_TRACE(path.string());
         common::UniqueFd held;
-        ASSERT_TRUE(common::lockExclusively(path, held).done());
+        ASSERT_TRUE(common::lockExclusively(path, held, kLongWait).done());
         EXPECT_GE(held.get(), 0);
         EXPECT_FALSE(lockIsFree(path));
         held = common::UniqueFd();
@@ -53,7 +56,7 @@ TEST_F(FileLock, HoldsTheLockOnAFolderOrAFileUntilTheDescriptorCloses) {
 
 TEST_F(FileLock, FailsToOpenWhatIsNotThereAndHoldsNothing) {
     common::UniqueFd held;
-    const common::FileOutcome outcome = common::lockExclusively(folder_ / "none", held);
+    const common::FileOutcome outcome = common::lockExclusively(folder_ / "none", held, kLongWait);
     EXPECT_EQ(outcome.failed, common::FileStep::open);
     EXPECT_TRUE(outcome.error == std::errc::no_such_file_or_directory) << outcome.error.message();
     EXPECT_LT(held.get(), 0);
@@ -65,14 +68,14 @@ TEST_F(FileLock, WaitsForTheHolderThroughSignals) {
     action.sa_handler = countInterruption; // no SA_RESTART: the wait is interrupted
     ::sigaction(SIGUSR1, &action, &old);
     common::UniqueFd first;
-    ASSERT_TRUE(common::lockExclusively(folder_, first).done());
+    ASSERT_TRUE(common::lockExclusively(folder_, first, kLongWait).done());
     std::atomic<pid_t> waiterTid{0};
     std::atomic<bool> finished{false};
     common::FileOutcome waited;
     common::UniqueFd second;
     std::thread waiter([&] {
         waiterTid = ::gettid();
-        waited = common::lockExclusively(folder_, second);
+        waited = common::lockExclusively(folder_, second, kLongWait);
         finished = true;
     });
     const pthread_t handle = waiter.native_handle();
@@ -97,6 +100,42 @@ TEST_F(FileLock, WaitsForTheHolderThroughSignals) {
     EXPECT_TRUE(waited.done()) << waited.error.message();
     EXPECT_GE(second.get(), 0);
     EXPECT_FALSE(lockIsFree(folder_));
+}
+
+TEST_F(FileLock, GivesUpAtItsLimitWhileAnotherHolds) {
+    common::UniqueFd first;
+    ASSERT_TRUE(common::lockExclusively(folder_, first, kLongWait).done());
+    common::UniqueFd second;
+    const common::FileOutcome outcome =
+        common::lockExclusively(folder_, second, std::chrono::milliseconds(200));
+    EXPECT_EQ(outcome.failed, common::FileStep::lock);
+    EXPECT_TRUE(outcome.error == std::errc::timed_out) << outcome.error.message();
+    EXPECT_LT(second.get(), 0);
+    EXPECT_FALSE(lockIsFree(folder_)); // the holder keeps it
+    first = common::UniqueFd();
+    EXPECT_TRUE(common::lockExclusively(folder_, second, kLongWait).done());
+}
+
+// Two holders that take the lock again as soon as they let it go: each waits its turn, as
+// long as a turn of the other, never for all of its turns.
+TEST_F(FileLock, AWaiterGetsItsTurnFromAHolderThatTakesItAgainAtOnce) {
+    std::atomic<bool> holding{false}, gotIt{false};
+    std::thread holder([&] {
+        while (!gotIt) {
+            common::UniqueFd held;
+            ASSERT_TRUE(common::lockExclusively(folder_, held, kLongWait).done());
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    while (!holding)
+        std::this_thread::yield();
+    common::UniqueFd mine;
+    const common::FileOutcome outcome = common::lockExclusively(folder_, mine, std::chrono::seconds(30));
+    gotIt = true;
+    mine = common::UniqueFd(); // the holder may be waiting for it again
+    holder.join();
+    EXPECT_TRUE(outcome.done()) << outcome.error.message();
 }
 
 } // namespace

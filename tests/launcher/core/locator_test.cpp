@@ -1,5 +1,6 @@
 #include "launcher/core/quake/locator.h"
 
+#include "common/file_lock.h"
 #include "fixtures.h"
 #include "launcher/core/settings/settings.h"
 
@@ -47,6 +48,32 @@ TEST_F(LocatorTest, RootsWalkedFirstThenLastToSecond) {
     makeQuake(dir.path() / "r1" / "deep" / "quake");
     store("");
     EXPECT_EQ(quake::searchForQuake("", search({"r1", "r2", "r3"}), ui), dir.folder("r1/deep/quake"));
+}
+
+// The walk runs without the store's lock: another launcher takes it meanwhile and writes a
+// record, which the folder stored at the end of the walk leaves in place.
+TEST_F(LocatorTest, TheWalkLeavesTheStoreToOtherLaunchers) {
+    fs::create_directories(dir.path() / "root" / "a" / "b");
+    makeQuake(dir.path() / "root" / "c" / "quake");
+    store("/gone/");
+    StoppingFeedback walking;
+    bool lockTaken = false;
+    walking.when = [&] {
+        if (walking.asked == 1) {
+            {
+                common::UniqueFd other; // another open of the folder, as another process has
+                lockTaken = common::lockExclusively(dir.path(), other, std::chrono::milliseconds(0)).done();
+            }
+            settings::SettingsStore meanwhile = settings::SettingsStore::open(settings);
+            meanwhile.writeString("Harrow Mill", "LevelFileName", "gv1");
+            meanwhile.release();
+        }
+        return false;
+    };
+    EXPECT_EQ(quake::searchForQuake("", search({"root"}), walking), dir.folder("root/c/quake"));
+    EXPECT_TRUE(lockTaken);
+    EXPECT_EQ(settings::SettingsStore::read(settings).readString("Harrow Mill", "LevelFileName"), "gv1");
+    EXPECT_EQ(stored(), dir.folder("root/c/quake"));
 }
 
 TEST_F(LocatorTest, SubfoldersExaminedLastNameFirst) {

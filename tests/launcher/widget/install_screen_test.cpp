@@ -1,3 +1,4 @@
+#include "common/file_lock.h"
 #include "launcher/cli/level_commands.h"
 #include "launcher/core/settings/settings.h"
 #include "launcher/screens/image_button.h"
@@ -129,6 +130,25 @@ TEST_F(InstallScreenTest, InstallsTheSelectedLevelWhileAnotherIsShown) {
     EXPECT_EQ(store.readString("Gatehouse", "LevelFileName"), "gv6");
     EXPECT_EQ(store.readString("Harrow Mill", "LevelFileName"), "");
     EXPECT_TRUE(testsupport::reports().isEmpty()) << testsupport::reports().join("|").toStdString();
+}
+
+// Another launcher keeps the settings: the install is refused in the error box, naming the
+// store, and the level stays available with nothing copied (the installed list shows it too
+// until the next start, as after any error of an install).
+TEST_F(InstallScreenTest, AStoreAnotherLauncherKeepsRefusesTheInstallInTheErrorBox) {
+    common::UniqueFd other;
+    ASSERT_TRUE(
+        common::lockExclusively(context.places.settingsFile.parent_path(), other, std::chrono::seconds(0))
+            .done());
+    select(install->availableList(), {0});
+    emit install->installedList()->droppedFromPartner();
+    EXPECT_EQ(testsupport::reports(),
+              QStringList{QString::fromStdString("Another Grimvale is writing its settings (" +
+                                                 context.places.settingsFile.string() +
+                                                 "): try again when it has finished.")});
+    EXPECT_EQ(titles(install->availableList()), kAll);
+    EXPECT_FALSE(installed("gv6"));
+    EXPECT_FALSE(fs::exists(quake / "Grimvale"));
 }
 
 TEST_F(InstallScreenTest, TabGoesThroughTheListsThenDescriptionDirectoryAndAuthor) {
