@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Debian's quakespasm started by the launcher itself on a level it installed: first
-# `grimvale --install` and `--play` on a writable Quake folder (the level goes into it),
+# `grimvale --install` and `--play` on a writable Quake folder (the level goes into it), also
+# with the engine found where Debian puts it (`--continue` loads a save from its user folder),
 # then the Run button of the run screen, under Xvfb, on a read-only copy (the level goes
 # to the launcher's base folder). The chosen engine is a wrapper that runs the real one as
 # a dedicated server which spawns the map and quits, keeping a copy of its output (the
@@ -67,11 +68,9 @@ exec stdbuf -oL "$debian_build" -dedicated 1 +developer 1 -ip 127.0.0.1 "\$@" +s
 WRAP
 chmod +x "$wrapper"
 
-# expect_spawned NAME BASE GAME_FOLDER [SKILL]: the engine, started once on BASE, spawned gv1
-# from GAME_FOLDER at SKILL (1, Normal, when not given: no +skill on the line) and quit by itself.
-expect_spawned() {
-    local name=$1 base=$2 game=$3 skill=${4:-1} words="+map gv1" pid i
-    [ "$skill" = 1 ] || words="+skill $skill +map gv1"
+# engine_ran NAME: the engine was started once and quit by itself; its output shown.
+engine_ran() {
+    local name=$1 pid i
     for i in $(seq 100); do [ -s "$E2E_TMP/engine.pids" ] && break; sleep 0.1; done
     [ -s "$E2E_TMP/engine.pids" ] || e2e_fail "$name: the engine was not started"
     for pid in $(cat "$E2E_TMP/engine.pids"); do
@@ -80,6 +79,14 @@ expect_spawned() {
     done
     echo "== $name"; cat "$E2E_TMP/engine-args.log" "$E2E_TMP/engine.log"
     [ "$(grep -c '^args:' "$E2E_TMP/engine-args.log")" = 1 ] || e2e_fail "$name: not one start"
+}
+
+# expect_spawned NAME BASE GAME_FOLDER [SKILL]: the engine, started once on BASE, spawned gv1
+# from GAME_FOLDER at SKILL (1, Normal, when not given: no +skill on the line) and quit by itself.
+expect_spawned() {
+    local name=$1 base=$2 game=$3 skill=${4:-1} words="+map gv1"
+    [ "$skill" = 1 ] || words="+skill $skill +map gv1"
+    engine_ran "$name"
     grep -qxF "args: -basedir $base -game grimvale $words" "$E2E_TMP/engine-args.log" || e2e_fail "$name: arguments"
     grep -qxF "spawned at skill $skill" "$E2E_TMP/engine.log" || e2e_fail "$name: not spawned at skill $skill"
     grep -qxF "cwd: $base" "$E2E_TMP/engine-args.log" || e2e_fail "$name: working folder"
@@ -137,7 +144,7 @@ grep -qxF 'LevelFileName=gv1;echo INJECTED;quit' "$store" || e2e_fail "the store
 status=0
 "$BIN/grimvale" --quake "$quake" --play "Harrow Mill" 2>"$E2E_TMP/err" || status=$?
 [ "$status" = 1 ] || e2e_fail "a crafted map name: status $status, not 1: $(cat "$E2E_TMP/err")"
-echo "== a crafted map name: $(cat "$E2E_TMP/err")"
+grep -qF "is not one Quake can be given" "$E2E_TMP/err" || e2e_fail "a crafted map name: $(cat "$E2E_TMP/err")"
 [ ! -e "$E2E_TMP/engine-args.log" ] || e2e_fail "a crafted map name: the engine was started: $(cat "$E2E_TMP/engine-args.log")"
 sed -i 's/^LevelFileName=gv1;echo INJECTED;quit$/LevelFileName=gv1/' "$store"
 grimvale --quake "$quake" --play "Harrow Mill"
@@ -153,12 +160,7 @@ touch -d '3 hours ago' "$user_saves/s2.sav"
 touch -d '2 hours ago' "$user_saves/s7.sav"
 touch -d '1 hour ago' "$user_saves/s9.sav"
 grimvale --quake "$quake" --play "Harrow Mill" --continue
-for pid in $(cat "$E2E_TMP/engine.pids"); do
-    for i in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    ! kill -0 "$pid" 2>/dev/null || e2e_fail "--continue: the engine did not quit: $(cat "$E2E_TMP/engine.log")"
-done
-echo "== Debian's, --continue"; cat "$E2E_TMP/engine-args.log" "$E2E_TMP/engine.log"
-[ "$(grep -c '^args:' "$E2E_TMP/engine-args.log")" = 1 ] || e2e_fail "--continue: not one start"
+engine_ran "Debian's, --continue"
 grep -qxF "args: -basedir $quake -game grimvale +load s7" "$E2E_TMP/engine-args.log" || e2e_fail "--continue: arguments"
 # The engine names its user folder from the password database: the same folder as $HOME's.
 grep -qxF "Loading game from $passwd_home/.quakespasm/grimvale/s7.sav..." "$E2E_TMP/engine.log" ||
