@@ -27,14 +27,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (answer.exitStatus)
         return 0;
-    // A line that runs: at most one level command, titles exactly where one takes them.
+    // A line that runs: at most one level command, titles exactly where one takes them, and
+    // the start's own choices only beside --play.
     std::vector<std::string_view> commands;
-    for (const auto& option : answer.arguments.options)
-        if (option.name != "cd" && option.name != "quake" && option.name != "engine" &&
-            std::find(commands.begin(), commands.end(), option.name) == commands.end())
+    bool startChoice = false;
+    for (const auto& option : answer.arguments.options) {
+        if (option.name == "skill" || option.name == "continue")
+            startChoice = true;
+        else if (option.name != "cd" && option.name != "quake" && option.name != "engine" &&
+                 std::find(commands.begin(), commands.end(), option.name) == commands.end())
             commands.push_back(option.name);
+    }
     const bool takesTitles = !commands.empty() && (commands[0] == "install" || commands[0] == "uninstall");
     if (commands.size() > 1 || takesTitles == answer.arguments.operands.empty())
+        __builtin_trap();
+    if (startChoice && (commands.empty() || commands[0] != "play"))
         __builtin_trap();
     return 0;
 }
