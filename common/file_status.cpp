@@ -1,6 +1,8 @@
 #include "common/file_status.h"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -53,6 +55,12 @@ std::optional<std::uintmax_t> freeBytes(const std::filesystem::path& path) {
     if (::statvfs(path.c_str(), &st) != 0)
         return std::nullopt;
     return std::uintmax_t(st.f_bavail) * std::uintmax_t(st.f_frsize);
+}
+
+bool onDiscFileSystem(const std::filesystem::path& path) {
+    struct statfs fileSystem {};
+    return ::statfs(path.c_str(), &fileSystem) == 0 &&
+           (fileSystem.f_type == ISOFS_SUPER_MAGIC || fileSystem.f_type == UDF_SUPER_MAGIC);
 }
 
 } // namespace common

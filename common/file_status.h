@@ -33,4 +33,8 @@ bool canWrite(const std::filesystem::path& path);
 // The bytes an unprivileged user may still write on the file system holding `path`.
 std::optional<std::uintmax_t> freeBytes(const std::filesystem::path& path);
 
+// True when `path` lies on a disc's file system (ISO 9660 or UDF): a drive that reads one
+// place at a time, so reading two files at once only makes it seek.
+bool onDiscFileSystem(const std::filesystem::path& path);
+
 } // namespace common

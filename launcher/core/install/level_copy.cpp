@@ -3,15 +3,19 @@
 #include "common/file_copy.h"
 #include "common/file_status.h"
 #include "common/files.h"
+#include "common/share_work.h"
 #include "common/text.h"
+#include "launcher/core/install/copy_progress.h"
 #include "launcher/core/install/level_records.h"
 #include "launcher/core/install/medium_path.h"
 #include "launcher/core/settings/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <set>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -44,8 +48,7 @@ std::string reason(const char* what, int error) {
 } // namespace
 
 LevelCopy::LevelCopy(fs::path settingsFile, std::string title, Feedback& ui)
-    : settingsFile_(std::move(settingsFile)), title_(std::move(title)), ui_(ui), stepper_(ui),
-      buffer_(std::make_unique<char[]>(kBufferSize)) {}
+    : settingsFile_(std::move(settingsFile)), title_(std::move(title)), ui_(ui), stepper_(ui) {}
 
 LevelCopy::~LevelCopy() = default;
 
@@ -74,43 +77,89 @@ void LevelCopy::plan(const common::medium::Medium& medium, const std::string& so
 
 std::vector<std::string> LevelCopy::linksLeaving(const fs::path& root) const {
     std::vector<std::string> leaving;
-    for (const Step& step : steps_) {
-        std::error_code ec;
-        if (!medium_ && step.kind == Step::file && fs::is_symlink(fs::symlink_status(step.source, ec)) &&
-            !liesWithin(step.source, root))
+    for (const Step& step : steps_)
+        if (!medium_ && step.link && !liesWithin(step.source, root))
             leaving.push_back(step.source);
-    }
     return leaving;
 }
 
 void LevelCopy::copyPlanned() {
     recordDestinations();
+    makeFolders();
+    if (!stopped_)
+        copyFiles();
+}
+
+// Every folder before the first file, so that files can be copied in any order.
+void LevelCopy::makeFolders() {
     for (const Step& step : steps_) {
+        if (step.kind == Step::file)
+            continue;
         if (ui_.stopRequested()) {
             stopped_ = true;
             return;
         }
-        switch (step.kind) {
-        case Step::folderStart: {
-            stepper_.step();
+        stepper_.step();
+        if (step.kind == Step::folderStart) {
             std::error_code ec;
             fs::create_directories(step.destination, ec); // a failure shows as the files not created
-            if (!step.failure.empty())
-                failures_.push_back({step.source + "/", step.failure});
-            break;
-        }
-        case Step::file:
-            if (std::string failure = medium_ ? copyFromMedium(step.source, step.destination)
-                                              : copyFile(step.source, step.destination);
-                !failure.empty())
-                failures_.push_back({step.destination, std::move(failure)});
-            stepper_.step();
-            break;
-        case Step::folderEnd:
-            stepper_.step();
-            break;
         }
     }
+}
+
+void LevelCopy::copyFiles() {
+    std::vector<const Step*> files;
+    for (const Step& step : steps_)
+        if (step.kind == Step::file)
+            files.push_back(&step);
+    std::vector<std::string> failed(files.size());
+    const std::thread::id caller = std::this_thread::get_id();
+    CopyProgress progress(stepper_, ui_);
+    auto copyOne = [&](size_t index, std::span<char> buffer) {
+        if (progress.stopping())
+            return;
+        const bool onCaller = std::this_thread::get_id() == caller;
+        // The bar steps once per 32,000 bytes, as if every byte went through the buffer, the
+        // last part of a file once at its end (`got` 0). A large file is left half copied when
+        // the player stops: the install that stopped removes it.
+        size_t unstepped = 0;
+        auto copied = [&](size_t got) {
+            unstepped += got;
+            unsigned steps = unsigned(unstepped / kBufferSize);
+            unstepped %= kBufferSize;
+            if (got == 0 && unstepped > 0)
+                ++steps;
+            progress.add(steps);
+            if (onCaller)
+                progress.report();
+            return got == 0 || !progress.stopping();
+        };
+        const Step& step = *files[index];
+        failed[index] = medium_ ? copyFromMedium(step.source, step.destination, buffer, copied)
+                                : copyFile(step.source, step.destination, buffer, copied);
+        progress.add(1);
+        if (onCaller)
+            progress.report();
+    };
+    common::shareWork(files.size(), copiesAtOnce(), kBufferSize, copyOne, [&] { progress.report(); });
+    stopped_ = progress.stopping();
+    // In the order of the steps, as a copy one after the other would have found them.
+    size_t file = 0;
+    for (const Step& step : steps_) {
+        if (step.kind != Step::file) {
+            if (step.kind == Step::folderStart && !step.failure.empty())
+                failures_.push_back({step.source + "/", step.failure});
+        } else if (std::string& why = failed[file++]; !why.empty()) {
+            failures_.push_back({step.destination, std::move(why)});
+        }
+    }
+}
+
+// A medium read through its own reader, or a disc, is read one file after the other.
+unsigned LevelCopy::copiesAtOnce() const {
+    if (medium_ || steps_.empty() || common::onDiscFileSystem(steps_.front().source))
+        return 1;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostCopiesAtOnce);
 }
 
 // The walk of the source tree, depth first with the entries by name, so that the numbering
@@ -133,7 +182,8 @@ void LevelCopy::walk(const std::string& source, const std::string& destination) 
         } else {
             if (std::optional<std::uintmax_t> size = common::regularFileSize(from))
                 plannedBytes_ += uint64_t(*size);
-            steps_.push_back({Step::file, std::move(from), std::move(to), {}});
+            steps_.push_back(
+                {Step::file, std::move(from), std::move(to), {}, entry.type == common::EntryType::symlink});
         }
     }
 }
@@ -180,8 +230,8 @@ void LevelCopy::recordDestinations() {
     // elsewhere then: the new ones follow them, and a path recorded already is not repeated.
     auto add = [&](std::string_view kind, unsigned& number, std::unordered_set<std::string>& own,
                    const std::string& path) {
-        std::optional<fs::path> location = locations.of(path);
-        if (location && !own.insert(location->native()).second)
+        std::optional<std::string> location = locations.of(path);
+        if (location && !own.insert(*location).second)
             return;
         store->writeString(title_, std::string(kind) + std::to_string(++number), path);
     };
@@ -194,12 +244,12 @@ void LevelCopy::recordDestinations() {
             for (const std::string& record : recordRun(*store, title_, kFileRecord)) {
                 ++files;
                 if (auto location = locations.of(record))
-                    ownFiles.insert(location->native());
+                    ownFiles.insert(std::move(*location));
             }
             for (const std::string& record : recordRun(*store, title_, kFolderRecord)) {
                 ++folders;
                 if (auto location = locations.of(record))
-                    ownFolders.insert(location->native());
+                    ownFolders.insert(std::move(*location));
             }
         }
         if (step.kind == Step::file) {
@@ -209,9 +259,9 @@ void LevelCopy::recordDestinations() {
         }
         std::error_code ec;
         fs::file_status status = fs::symlink_status(step.destination, ec);
-        std::optional<fs::path> location = locations.of(step.destination);
+        std::optional<std::string> location = locations.of(step.destination);
         bool ours = status.type() == fs::file_type::not_found ||
-                    (fs::is_directory(status) && location && made.count(*location));
+                    (fs::is_directory(status) && location && made.count(fs::path(*location)));
         if (ours)
             add(kFolderRecord, folders, ownFolders, step.destination);
     }
@@ -219,31 +269,13 @@ void LevelCopy::recordDestinations() {
         store->release();
 }
 
-// Steps the bar once per 32,000 bytes copied, the last part of a file once at its end
-// (`got` 0); false when the player asked to stop. A large file is left half copied: the
-// install that stopped removes it.
-bool LevelCopy::advance(size_t got, size_t& unstepped) {
-    unstepped += got;
-    for (; unstepped >= kBufferSize; unstepped -= kBufferSize)
-        stepper_.step();
-    if (got == 0 && unstepped > 0)
-        stepper_.step();
-    if (got != 0 && ui_.stopRequested()) {
-        stopped_ = true;
-        return false;
-    }
-    return true;
-}
-
 // Copies one file through the buffer; the empty text on success, else why it failed.
-std::string LevelCopy::copyFile(const std::string& source, const std::string& destination) {
-    // The bar steps once per 32,000 bytes, as if every byte went through the buffer. Where
-    // the file systems allow, the kernel copies larger pieces without a trip through user
-    // space (one call per step cost twice the time of cp); otherwise the buffer is used.
-    size_t unstepped = 0;
-    auto copied = [&](size_t got) { return advance(got, unstepped); };
-    const common::FileOutcome outcome = common::copyRegularFile(
-        source, destination, std::span<char>(buffer_.get(), kBufferSize), kDirectPiece, copied);
+std::string LevelCopy::copyFile(const std::string& source, const std::string& destination,
+                                std::span<char> buffer, const std::function<bool(size_t)>& copied) {
+    // Where the file systems allow, the kernel copies larger pieces without a trip through
+    // user space (one call per step cost twice the time of cp); otherwise the buffer is used.
+    const common::FileOutcome outcome =
+        common::copyRegularFile(source, destination, buffer, kDirectPiece, copied);
     const int error = outcome.error.value();
     switch (outcome.failed) {
     case common::FileStep::none:
@@ -265,17 +297,15 @@ std::string LevelCopy::copyFile(const std::string& source, const std::string& de
 }
 
 // Copies one file of the medium through the buffer, stepping as copyFile() does.
-std::string LevelCopy::copyFromMedium(const std::string& source, const std::string& destination) {
+std::string LevelCopy::copyFromMedium(const std::string& source, const std::string& destination,
+                                      std::span<char> buffer, const std::function<bool(size_t)>& copied) {
     std::unique_ptr<common::medium::FileReader> reader;
     try {
         reader = medium_->open(source);
     } catch (const common::medium::MediumError& e) {
         return std::string("cannot open the source: ") + e.what();
     }
-    size_t unstepped = 0;
-    auto copied = [&](size_t got) { return advance(got, unstepped); };
-    auto read = [&](std::span<char> buffer) { return reader->read(std::as_writable_bytes(buffer)); };
-    const std::span<char> buffer(buffer_.get(), kBufferSize);
+    auto read = [&](std::span<char> piece) { return reader->read(std::as_writable_bytes(piece)); };
     try {
         // A file that lies as it is in the image is left to the kernel, as from a folder.
         const auto plain = reader->takePlainRest();

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,8 @@ struct CopyFailure {
 // copied completely stays recorded (an uninstall then removes what arrived) and is listed in failures(); the
 // copy goes on. Only regular files (and links to them) are copied: a pipe, device, socket or link to a folder
 // is a failed file. A medium with no folder on disk (an image) is walked and read through the medium; a
-// file it fails to read is a failed file too.
+// file it fails to read is a failed file too. Files of a folder on disk are copied two at a time (folders
+// first); the bar and the stop are still handled on the calling thread only.
 class LevelCopy {
   public:
     LevelCopy(std::filesystem::path settingsFile, std::string title, Feedback& ui);
@@ -55,6 +58,8 @@ class LevelCopy {
 
     static constexpr size_t kBufferSize = 32000;
     static constexpr size_t kDirectPiece = 32 * kBufferSize;
+    // Two copies at once nearly halve the time on two cores; more gained nothing there.
+    static constexpr unsigned kMostCopiesAtOnce = 2;
 
   private:
     struct Step {
@@ -62,21 +67,25 @@ class LevelCopy {
         std::string source; // a medium path when the copy reads a medium, else a path on disk
         std::string destination;
         std::string failure; // folderStart: why the folder could not be read
+        bool link = false;   // file: the listing showed a link (a folder on disk only)
     };
 
+    void makeFolders();
+    void copyFiles();
+    unsigned copiesAtOnce() const;
     void walk(const std::string& source, const std::string& destination);
     void walkMedium(const std::string& source, const std::string& destination);
     void recordDestinations();
-    std::string copyFile(const std::string& source, const std::string& destination);
-    std::string copyFromMedium(const std::string& source, const std::string& destination);
-    bool advance(size_t got, size_t& unstepped);
+    std::string copyFile(const std::string& source, const std::string& destination, std::span<char> buffer,
+                         const std::function<bool(size_t)>& copied);
+    std::string copyFromMedium(const std::string& source, const std::string& destination,
+                               std::span<char> buffer, const std::function<bool(size_t)>& copied);
 
     std::filesystem::path settingsFile_;
     std::string title_;
     Feedback& ui_;
     ProgressStepper stepper_;
     bool stopped_ = false;
-    std::unique_ptr<char[]> buffer_;
     unsigned counter_ = 0;
     std::vector<CopyFailure> failures_;
     std::vector<Step> steps_;

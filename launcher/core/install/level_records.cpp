@@ -82,16 +82,21 @@ std::optional<fs::path> recordedLocation(const std::string& record) {
     return *folder / path.filename();
 }
 
-std::optional<fs::path> RecordedLocations::of(const std::string& record) {
-    const fs::path path(record);
-    if (!namesAnEntry(path))
+std::optional<std::string> RecordedLocations::of(const std::string& record) {
+    // A thousand records of one install: split as text, a path object made once per folder.
+    const size_t slash = record.rfind('/');
+    if (slash == std::string::npos || record.front() != '/')
         return std::nullopt;
-    auto [at, added] = folders_.try_emplace(path.parent_path());
+    const std::string_view name = std::string_view(record).substr(slash + 1);
+    if (name.empty() || name == "." || name == "..")
+        return std::nullopt;
+    auto [at, added] = folders_.try_emplace(record.substr(0, slash));
     if (added)
-        at->second = resolvedFolder(path.parent_path());
+        if (std::optional<fs::path> folder = resolvedFolder(fs::path(record).parent_path()))
+            at->second = (*folder / "").native();
     if (!at->second)
         return std::nullopt;
-    return *at->second / path.filename();
+    return *at->second + std::string(name);
 }
 
 std::set<fs::path> recordedLocations(const settings::SettingsStore& store, std::string_view kind,

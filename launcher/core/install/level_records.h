@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace launcher::core::settings {
@@ -40,14 +41,14 @@ std::vector<std::string> recordRun(const settings::SettingsStore& store, std::st
 // Quake folder each was written through. Nothing for a relative or nameless record.
 std::optional<std::filesystem::path> recordedLocation(const std::string& record);
 
-// The same, each folder resolved once: for many records made at one time, while no link
-// among their folders changes.
+// The same as text, each folder resolved once: for many records made at one time, while no
+// link among their folders changes.
 class RecordedLocations {
   public:
-    std::optional<std::filesystem::path> of(const std::string& record);
+    std::optional<std::string> of(const std::string& record);
 
   private:
-    std::map<std::filesystem::path, std::optional<std::filesystem::path>> folders_;
+    std::unordered_map<std::string, std::optional<std::string>> folders_;
 };
 
 // The locations of the records of this kind in every section but `exceptSection` (none

@@ -2,6 +2,7 @@
 
 #include "common/cp1252.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace launcher::core::settings::ini {
@@ -83,8 +84,15 @@ std::string escape(std::string_view text, std::string_view special) {
 }
 
 std::string unescape(std::string_view text, TextEncoding encoding) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
+    // Most values are plain ASCII paths: they are taken whole up to the first byte that needs a look.
+    const size_t plain = size_t(std::find_if(text.begin(), text.end(),
+                                             [&](char c) {
+                                                 return c == '\\' || (encoding == TextEncoding::utf8 &&
+                                                                      static_cast<unsigned char>(c) >= 0x80);
+                                             }) -
+                                text.begin());
+    std::string out(text.substr(0, plain));
+    for (size_t i = plain; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
             int hi = hexDigit(text[i + 2]), lo = hexDigit(text[i + 3]);
             if (hi >= 0 && lo >= 0) {

@@ -816,6 +816,39 @@ TEST(FreeBytes, AnswersForAFolderAndNotForNothing) {
 
 namespace {
 
+// Files are copied two at a time, yet what failed is listed in the order of the walk, each
+// with its own reason, and every other file arrives whole.
+TEST(LevelCopy, FailuresFollowTheWalkWhenFilesAreCopiedTogether) {
+    TempDir src;
+    const fs::path level = src.path() / "level";
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back((i < 10 ? "f0" : "f") + std::to_string(i) + ".bsp");
+    for (const std::string& name : names)
+        if (name != "f07.bsp" && name != "f31.bsp")
+            writeFile(level / name, std::string(40000 + name.size() * 997, name[2]));
+    ASSERT_EQ(::mkfifo((level / "f07.bsp").c_str(), 0600), 0);
+    fs::create_symlink(level / "gone", level / "f31.bsp");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path target = src.path() / ("out" + std::to_string(round));
+        RecordingFeedback ui;
+        install::LevelCopy copy(src.path() / "Grimvale.ini", "T" + std::to_string(round), ui);
+        copy.installFiles(level.string(), target.string());
+        ASSERT_EQ(copy.failures().size(), 2u);
+        EXPECT_EQ(copy.failures()[0].path, (target / "f07.bsp").string());
+        EXPECT_EQ(copy.failures()[0].reason, "not a regular file");
+        EXPECT_EQ(copy.failures()[1].path, (target / "f31.bsp").string());
+        EXPECT_TRUE(copy.failures()[1].reason.starts_with("cannot open the source"))
+            << copy.failures()[1].reason;
+        for (const std::string& name : names) {
+            if (name != "f07.bsp" && name != "f31.bsp") {
+                EXPECT_EQ(readFile(target / name), readFile(level / name)) << name;
+            }
+        }
+    }
+}
+
 // The bar steps once per 32,000 bytes whichever way the kernel moves the data: within one
 // file system, and into a memory file system (where a direct copy may be refused).
 TEST(LevelCopy, StepsOncePerBufferOfData) {
