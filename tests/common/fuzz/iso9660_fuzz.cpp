@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const DataReader read = [&](std::uint64_t offset, std::span<std::byte> buffer) {
         if (offset > image.size() || buffer.size() > image.size() - offset)
             throw MediumError("fuzz.iso: ends before the data it should hold");
-        std::memcpy(buffer.data(), image.data() + offset, buffer.size());
+        if (!buffer.empty()) // an empty span may have no data pointer at all
+            std::memcpy(buffer.data(), image.data() + offset, buffer.size());
     };
     try {
         const IsoVolume volume(image.size(), read);
