@@ -48,6 +48,16 @@ TEST_F(MainScreenTest, ShowsEveryButtonWithItsNormalFaceAndWritesTheVersion) {
     EXPECT_EQ(store.readString("Main", "Version"), "Demo 1.0");
 }
 
+// Screen readers read each button by its hint.
+TEST_F(MainScreenTest, EveryShownButtonIsNamedByItsHint) {
+    const QList<ImageButton*> buttons = main->findChildren<ImageButton*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    for (ImageButton* button : buttons) {
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+        EXPECT_EQ(button->accessibleName(), button->toolTip()) << button->objectName().toStdString();
+    }
+}
+
 TEST_F(MainScreenTest, RightButtonChangesTheFaceAndOpensNothing) {
     ImageButton* b = main->button(MenuItem::Levels);
     QSignalSpy clicks(b, &ImageButton::clicked);
