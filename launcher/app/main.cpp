@@ -6,7 +6,6 @@
 #include "launcher/app/places.h"
 #include "launcher/app/startup.h"
 #include "launcher/core/settings/settings_error.h"
-#include "launcher/platform/desktop_warmup.h"
 #include "launcher/platform/font_warmup.h"
 
 #include <iostream>
@@ -39,11 +38,10 @@ int main(int argc, char** argv) {
     }
     auto fonts = launcher::platform::startFontWarmup();
     launcher::app::Application app(argc, argv);
-    auto warmup = launcher::platform::startDesktopWarmup(std::move(fonts));
     if (!cd.medium)
-        warmup.join(); // the chooser's text comes next, see runLauncher
+        fonts.join(); // the chooser's text comes next, see runLauncher
     auto medium = launcher::app::openCdOrAsk(cd, places.settingsFile);
     if (!medium)
         return cd.refusal.empty() ? 0 : 1; // quitting after a refused --cd is a failure
-    return launcher::app::runLauncher(app, places, std::move(medium), std::move(warmup));
+    return launcher::app::runLauncher(app, places, std::move(medium), std::move(fonts));
 }

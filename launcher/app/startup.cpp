@@ -157,20 +157,20 @@ std::shared_ptr<const common::medium::Medium> openCdOrAsk(const CdLookup& found,
 }
 
 int runLauncher(Application& app, const core::Places& places,
-                std::shared_ptr<const common::medium::Medium> medium, std::jthread desktopWarmup) {
+                std::shared_ptr<const common::medium::Medium> medium, std::jthread fontWarmup) {
     LauncherContext context(places, std::move(medium));
     // The pictures decode on the second core while this one builds the screens.
     PrefetchScope prefetch(context, startupPictures());
     platform::SingleInstance guard;
     SoundStart sound;
+    // Qt's first text loads the font configuration a second time beside a warm-up still
+    // under way; waiting for the warm-up's rest costs less.
+    if (fontWarmup.joinable())
+        fontWarmup.join();
     auto main = std::make_unique<MainScreen>(context, &guard);
     if (main->anotherCopyRuns())
         return 0;
     sound.holdUntilReady(context.cues);
-    // Qt's first text loads the font configuration a second time beside a warm-up still
-    // under way; waiting for the warm-up's rest costs less.
-    if (desktopWarmup.joinable())
-        desktopWarmup.join();
     auto splash = std::make_unique<SplashScreen>(context);
     auto closing = std::make_unique<ClosingScreen>(context);
     splash->show();

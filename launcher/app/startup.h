@@ -22,8 +22,8 @@ std::shared_ptr<const common::medium::Medium> openCdOrAsk(const CdLookup& found,
                                                           const std::filesystem::path& settingsFile);
 
 // The start-up sequence, the message loop and the end; returns the exit code. The
-// desktop warm-up, when still running, is waited for before the first text.
+// font warm-up, when still running, is waited for before the first text.
 int runLauncher(Application& app, const core::Places& places,
-                std::shared_ptr<const common::medium::Medium> medium, std::jthread desktopWarmup);
+                std::shared_ptr<const common::medium::Medium> medium, std::jthread fontWarmup);
 
 } // namespace launcher::app

@@ -8,20 +8,12 @@ namespace launcher::screens {
 ImageButton::ImageButton(QWidget* parent, QRect geometry, const QString& hint) : QWidget(parent) {
     setGeometry(geometry);
     setToolTip(hint);
+    setAccessibleName(hint);
     setFocusPolicy(Qt::TabFocus);
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-}
-
-// Named for screen readers when first shown, not when made: naming a widget wakes Qt's
-// accessibility bridge, which waits for the session bus, and the menu is made well before
-// anything is shown.
-void ImageButton::showEvent(QShowEvent* event) {
-    if (accessibleName().isEmpty())
-        setAccessibleName(toolTip());
-    QWidget::showEvent(event);
 }
 
 void ImageButton::setFaces(QPixmap normal, QPixmap pressed) {
