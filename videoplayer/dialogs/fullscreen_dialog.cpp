@@ -27,15 +27,15 @@ FullScreenDialog::FullScreenDialog(int factor, const QString& file, platform::En
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
+    // Without a window manager only the geometry makes the window cover the screen.
+    setGeometry(screen()->geometry());
+    setWindowState(Qt::WindowFullScreen);
     if (!createVideo({.hideCursor = true})) {
         // Nothing to cover the screen for: the bare dialog waits in the corner for Esc.
+        setWindowState(Qt::WindowNoState);
         setGeometry(QRect(QPoint(0, 0), kBareSize));
         return;
     }
-    const QRect screenArea = screen()->geometry();
-    // Without a window manager only the geometry makes the window cover the screen.
-    setGeometry(screenArea);
-    setWindowState(Qt::WindowFullScreen);
     startPlaying();
     hiddenCursor_.emplace();
 }

@@ -1,6 +1,7 @@
 #include "videoplayer/dialogs/player_dialog.h"
 
 #include "videoplayer/dialogs/program_icon.h"
+#include "videoplayer/dialogs/window_system.h"
 
 #include <QKeyEvent>
 
@@ -8,27 +9,41 @@ namespace videoplayer::dialogs {
 
 namespace {
 constexpr int kPollMs = 500;
-}
+// The caption until a video window holds the file.
+const QString kBareCaption = QStringLiteral("Reelix");
+} // namespace
 
 PlayerDialog::PlayerDialog(int factor, const QString& file, platform::EngineFactory factory)
     : factor_(factor), file_(file), icon_(programIcon()), factory_(std::move(factory)) {
-    setWindowTitle(QStringLiteral("Reelix"));
+    setWindowTitle(kBareCaption);
     setWindowIcon(icon_);
+    // Shown before exec() (see createVideo()), so modal from the start.
+    setWindowModality(Qt::ApplicationModal);
     timer_.setInterval(kPollMs);
     connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
 }
 
 bool PlayerDialog::createVideo(const platform::EngineSettings& settings) {
-    video_ = VideoWindow::create(this, file_, factory_, settings,
-                                 [this](QSize native) { return videoGeometry(native); });
-    opened_ = video_ && video_->isOpen();
-    if (video_)
-        video_->setGeometry(videoGeometry(video_->nativeSize()));
-    return video_ != nullptr;
+    auto video =
+        std::make_unique<VideoWindow>(this, file_, [this](QSize native) { return videoGeometry(native); });
+    fitToVideo(video->size());
+    // Shown, and known to the display, before the engine starts: its output then draws into a
+    // window that is already on the screen, and the first picture appears as it is drawn.
+    // The output must not see the map of its window happen, or it takes that for its own
+    // window's and never maps that one (see the engine).
+    setWindowTitle(file_);
+    show();
+    settleWindowSystem();
+    if (!video->start(factory_, settings)) {
+        setWindowTitle(kBareCaption);
+        return false;
+    }
+    video_ = video.release();
+    opened_ = video_->isOpen();
+    return true;
 }
 
 void PlayerDialog::startPlaying() {
-    setWindowTitle(file_);
     video_->play();
     timer_.start();
 }

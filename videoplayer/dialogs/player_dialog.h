@@ -23,12 +23,14 @@ class PlayerDialog : public QDialog {
   protected:
     PlayerDialog(int factor, const QString& file, platform::EngineFactory factory);
 
-    // Creates the video window with the file opened in it, placed by videoGeometry(); false
-    // when it cannot be made.
+    // Creates the video window placed by videoGeometry(), shows the dialog and opens the file
+    // in the window; false when no video window can be made.
     bool createVideo(const platform::EngineSettings& settings);
     // Where the video window lies for a native video size.
     virtual QRect videoGeometry(QSize native) const = 0;
-    // Sets the caption, starts the video and the status poll.
+    // Sizes the dialog for the video window before it is first shown.
+    virtual void fitToVideo(QSize) {}
+    // Starts the video and the status poll.
     void startPlaying();
     // Runs once the video window is gone.
     virtual void videoClosed() {}

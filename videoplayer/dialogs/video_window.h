@@ -9,17 +9,19 @@
 
 namespace videoplayer::dialogs {
 
-// The child window the video is drawn in. It owns its engine and opens the file at once;
-// when the file cannot be opened it stays empty at the default size. The engine draws into
-// the whole window, so resizing the window stretches the picture.
+// The child window the video is drawn in. It owns its engine; when the file cannot be opened
+// it stays empty at the default size. The engine draws into the whole window, so resizing the
+// window stretches the picture.
 class VideoWindow : public QWidget {
   public:
-    // Null when no engine can be made for the window.
-    // `place` gives the window's geometry for a native video size.
-    static VideoWindow* create(QWidget* parent, const QString& file, const platform::EngineFactory& factory,
-                               const platform::EngineSettings& settings,
-                               const std::function<QRect(QSize)>& place);
+    // `place` gives the window's geometry for a native video size. The window is placed at
+    // once for the size the file states, so that the dialog can show before the file opens.
+    VideoWindow(QWidget* parent, const QString& file, const std::function<QRect(QSize)>& place);
     ~VideoWindow() override;
+
+    // Makes the engine and opens the file in it; false when no engine can be made. The
+    // window is placed again for the size the engine found.
+    bool start(const platform::EngineFactory& factory, const platform::EngineSettings& settings);
 
     bool isOpen() const { return open_; }
     // The video's own size; the empty window's when no file is open.
@@ -29,8 +31,8 @@ class VideoWindow : public QWidget {
     bool running();
 
   private:
-    explicit VideoWindow(QWidget* parent);
-
+    const QString file_;
+    const std::function<QRect(QSize)> place_;
     std::unique_ptr<platform::VideoEngine> engine_;
     bool open_ = false;
     QSize native_ = core::kEmptyVideoSize;

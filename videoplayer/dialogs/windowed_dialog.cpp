@@ -19,8 +19,10 @@ WindowedDialog::WindowedDialog(int factor, const QString& file, platform::Engine
     // Keeps the window from being centred by the system; showEvent() puts the frame in the corner.
     move(0, 0);
     resize(kBareSize);
-    if (!createVideo({}))
+    if (!createVideo({})) {
+        resize(kBareSize);
         return;
+    }
     resize(video()->size());
     startPlaying();
 }

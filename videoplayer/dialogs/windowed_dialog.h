@@ -12,6 +12,7 @@ class WindowedDialog : public PlayerDialog {
 
   protected:
     QRect videoGeometry(QSize native) const override;
+    void fitToVideo(QSize video) override { resize(video); }
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -21,9 +21,9 @@ using Clock = std::chrono::steady_clock;
 
 // A local file opens in well under a second; a file that has not loaded by then counts as unplayable.
 constexpr auto kOpenTimeout = std::chrono::seconds(10);
-// The display size is known once the video output is set up for the first picture, and the dialog
-// must not show before then (see readSize()): a second or two on a loaded machine. The bound only
-// keeps a video the output never takes from holding the dialog back for ever.
+// The display size is known once the video output is set up for the first picture: a second or
+// two on a loaded machine. The bound only keeps a video the output never takes from holding the
+// dialog back for ever.
 constexpr auto kVideoOutputTimeout = std::chrono::seconds(10);
 
 // Reply ids of the dropped-frame counters, observed only when REELIX_STATS asks for them.
@@ -138,11 +138,11 @@ class MpvEngine final : public VideoEngine {
 
     // The display size (aspect applied) once the video output is set up; the container's size
     // if that does not come; the empty window's size for a file without a picture.
-    // The wait also keeps the dialog hidden until the output has mapped its own window inside
-    // ours. The X11 output watches our window's structure and takes its MapNotify for its own:
-    // shown earlier, our window's map leaves the output believing its window mapped, and it
-    // never maps it, so the whole video stays black. The video-reconfig event does not mark that
-    // point: it also comes as the decoder's filters are set up, before the output is.
+    // The X11 output watches our window's structure and takes its MapNotify for its own: our
+    // window mapped while the output sets up leaves it believing its window mapped, and it never
+    // maps it, so the whole video stays black. Our window is therefore mapped before the file is
+    // loaded, or not until this wait is over. The video-reconfig event does not mark the end of
+    // the setup: it also comes as the decoder's filters are set up, before the output is.
     QSize readSize() {
         QSize size = core::kEmptyVideoSize;
         if (!readPair("width", "height", size))
@@ -212,6 +212,11 @@ std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settin
         {"pause", "no"},
         {"config", "no"},
         {"load-scripts", "no"},
+        // The built-in scripts: each starts an interpreter, and the console measures text with
+        // the fonts, a fontconfig set-up of tens of milliseconds while the file opens.
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
         {"ytdl", "no"},
         {"osc", "no"},
         {"input-default-bindings", "no"},

@@ -12,7 +12,10 @@ stop_with() {
     kill -0 "$PLAYER_PID" 2> /dev/null || fail "$key: the player ended before the key"
     local pressed
     pressed=$(now)
-    xdotool key --window "$WINDOW" "$key"
+    # The player may end on the press, its window gone before the release: the release goes to
+    # the display, so that the key is not left down for the next player.
+    xdotool keydown --window "$WINDOW" "$key"
+    xdotool keyup "$key"
     wait_exit 5
     [ "$EXIT_CODE" = 0 ] || fail "$key: exit code $EXIT_CODE"
     timely "$key" "the end after the key" "$(elapsed "$pressed" "$ENDED")" 1.0

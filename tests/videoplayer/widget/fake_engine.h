@@ -18,6 +18,10 @@ struct FakeScript {
     bool played = false;
     bool closed = false;
     bool windowAliveAtClose = false;
+    // The video window as the file was opened in it.
+    bool visibleAtOpen = false;
+    QSize dialogSizeAtOpen;
+    QString captionAtOpen;
 };
 
 class FakeEngine : public videoplayer::platform::VideoEngine {
@@ -25,6 +29,11 @@ class FakeEngine : public videoplayer::platform::VideoEngine {
     FakeEngine(std::shared_ptr<FakeScript> script, WId wid) : script_(std::move(script)), wid_(wid) {}
     bool open(const QString& file) override {
         script_->openedFile = file;
+        if (const QWidget* window = QWidget::find(wid_)) {
+            script_->visibleAtOpen = window->isVisible();
+            script_->dialogSizeAtOpen = window->window()->size();
+            script_->captionAtOpen = window->window()->windowTitle();
+        }
         open_ = script_->opens;
         return open_;
     }

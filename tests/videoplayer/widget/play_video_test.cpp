@@ -33,4 +33,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExitCode,
                                            ExitCase{"fullScreenUnopened", true, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class ShownFirst : public ::testing::TestWithParam<bool> {};
+
+// The engine draws into a window already on the screen, so that its first picture shows as it
+// is drawn; the window already has its caption, and the windowed one the size of a video that
+// states none.
+TEST_P(ShownFirst, TheWindowIsOnTheScreenBeforeTheFileOpens) {
+    const bool fullScreen = GetParam();
+    auto script = std::make_shared<FakeScript>();
+    script->running = false;
+    videoplayer::core::Options options{2, fullScreen, "clip.avi"};
+    EXPECT_EQ(videoplayer::app::playVideo(options, fakeFactory(script)), 0);
+    EXPECT_TRUE(script->visibleAtOpen);
+    EXPECT_EQ(script->captionAtOpen, QStringLiteral("clip.avi"));
+    if (!fullScreen) {
+        EXPECT_EQ(script->dialogSizeAtOpen, QSize(640, 480));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ShownFirst, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "fullScreen" : "windowed");
+});
+
 } // namespace

@@ -106,6 +106,8 @@ TEST(WindowedDialog, WithoutAVideoWindowItWaitsForTheUser) {
     WindowedDialog dialog(2, QStringLiteral("a.avi"), fakeFactory(script));
     EXPECT_EQ(dialog.video(), nullptr);
     EXPECT_FALSE(dialog.videoOpened());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Reelix"));
+    EXPECT_EQ(dialog.size(), QSize(282, 236));
     QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.open();
     QTest::qWait(1200);

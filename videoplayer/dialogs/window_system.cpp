@@ -1,0 +1,20 @@
+#include "videoplayer/dialogs/window_system.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace videoplayer::dialogs {
+
+void settleWindowSystem() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    // Any request with a reply sends what is queued and waits for the display to reach it.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+} // namespace videoplayer::dialogs
