@@ -1,7 +1,7 @@
 #include "videoplayer/dialogs/player_dialog.h"
 
 #include "videoplayer/dialogs/program_icon.h"
-#include "videoplayer/dialogs/window_system.h"
+#include "videoplayer/platform/window_system.h"
 
 #include <QKeyEvent>
 
@@ -33,7 +33,7 @@ bool PlayerDialog::createVideo(const platform::EngineSettings& settings) {
     // window's and never maps that one (see the engine).
     setWindowTitle(file_);
     show();
-    settleWindowSystem();
+    platform::settleWindowSystem();
     if (!video->start(factory_, settings)) {
         setWindowTitle(kBareCaption);
         return false;

@@ -1,4 +1,4 @@
-#include "videoplayer/dialogs/window_system.h"
+#include "videoplayer/platform/window_system.h"
 
 #include <QGuiApplication>
 
@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-namespace videoplayer::dialogs {
+namespace videoplayer::platform {
 
 void settleWindowSystem() {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -17,4 +17,4 @@ void settleWindowSystem() {
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-} // namespace videoplayer::dialogs
+} // namespace videoplayer::platform
