@@ -18,6 +18,7 @@ PicturePrefetch::~PicturePrefetch() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    released_.notify_all();
     worker_.join();
 }
 
@@ -39,10 +40,20 @@ void PicturePrefetch::work() {
     std::unique_lock lock(mutex_);
     // The vector never changes size after construction, so the references hold.
     for (Entry& entry : entries_) {
+        if (!entry.request.expand)
+            released_.wait(lock, [this] { return restReleased_ || stopping_; });
         if (stopping_)
             return;
         decodeIfPending(entry, lock);
     }
+}
+
+void PicturePrefetch::releaseRest() {
+    {
+        std::lock_guard lock(mutex_);
+        restReleased_ = true;
+    }
+    released_.notify_all();
 }
 
 std::optional<screens::Picture> PicturePrefetch::take(std::string_view dataName) {

@@ -72,6 +72,7 @@ class PrefetchScope {
         context_.setPictureSource(prefetch_.get());
     }
     ~PrefetchScope() { end(); }
+    void releaseRest() { prefetch_->releaseRest(); }
     PrefetchScope(const PrefetchScope&) = delete;
     PrefetchScope& operator=(const PrefetchScope&) = delete;
     void end() {
@@ -91,6 +92,7 @@ struct MenuScreens {
     std::unique_ptr<InstallScreen> install;
     std::unique_ptr<BriefingScreen> briefing;
     std::unique_ptr<RunScreen> run;
+    std::unique_ptr<ClosingScreen> closing;
 };
 
 MenuScreens makeMenuScreens(LauncherContext& context) {
@@ -100,12 +102,12 @@ MenuScreens makeMenuScreens(LauncherContext& context) {
     screens.install = std::make_unique<InstallScreen>(context);
     screens.briefing = std::make_unique<BriefingScreen>(context);
     screens.run = std::make_unique<RunScreen>(context);
+    screens.closing = std::make_unique<ClosingScreen>(context);
     return screens;
 }
 
 // Every screen opens the viewer through the context; the main menu opens the others.
-void connectMenu(LauncherContext& context, MainScreen& main, const MenuScreens& screens,
-                 ClosingScreen& closing) {
+void connectMenu(LauncherContext& context, MainScreen& main, const MenuScreens& screens) {
     context.setDocumentOpener(
         [viewer = screens.viewer.get()](const std::string& name) { viewer->open(name); });
     // Showing a screen runs its own handlers at once, before its event loop starts.
@@ -116,7 +118,7 @@ void connectMenu(LauncherContext& context, MainScreen& main, const MenuScreens& 
     opens(&MainScreen::briefingChosen, screens.briefing.get());
     opens(&MainScreen::runQuakeChosen, screens.run.get());
     opens(&MainScreen::aboutChosen, screens.about.get());
-    opens(&MainScreen::exitChosen, &closing);
+    opens(&MainScreen::exitChosen, screens.closing.get());
 }
 
 } // namespace
@@ -131,12 +133,11 @@ std::vector<PicturePrefetch::Request> startupPictures() {
         requests.push_back({std::string("images\\fbn") + word + ".bmp", drawn});
     }
     requests.push_back({"images\\fsplash.bmp", drawn});
-    requests.push_back({"images\\fdemo.bmp", !drawn});
     requests.push_back({"logo.bmp", drawn});
     for (const char* name :
-         {"images\\fview.bmp", "images\\fbfmain.bmp", "images\\fbnmain.bmp", "images\\bright.bmp",
-          "images\\b2right.bmp", "images\\bleft.bmp", "images\\b2left.bmp", "images\\fbrief.bmp",
-          "images\\fbfruns.bmp", "images\\fbnruns.bmp"})
+         {"images\\fdemo.bmp", "images\\fview.bmp", "images\\fbfmain.bmp", "images\\fbnmain.bmp",
+          "images\\bright.bmp", "images\\b2right.bmp", "images\\bleft.bmp", "images\\b2left.bmp",
+          "images\\fbrief.bmp", "images\\fbfruns.bmp", "images\\fbnruns.bmp"})
         requests.push_back({name, !drawn});
     return requests;
 }
@@ -172,7 +173,6 @@ int runLauncher(Application& app, const core::Places& places,
         return 0;
     sound.holdUntilReady(context.cues);
     auto splash = std::make_unique<SplashScreen>(context);
-    auto closing = std::make_unique<ClosingScreen>(context);
     splash->show();
     QCoreApplication::processEvents(); // map the window before painting it
     splash->repaint();
@@ -199,9 +199,10 @@ int runLauncher(Application& app, const core::Places& places,
     AfterFirstPaint finishStart([&] {
         if (benchmarkRun())
             reportFirstPaint();
+        prefetch.releaseRest();
         screens = makeMenuScreens(context);
         prefetch.end();
-        connectMenu(context, *main, screens, *closing);
+        connectMenu(context, *main, screens);
         sound.begin();
         if (benchmarkRun())
             QCoreApplication::quit();
@@ -218,7 +219,7 @@ int runLauncher(Application& app, const core::Places& places,
     screens.viewer.reset();
     screens.about.reset();
     splash.reset();
-    closing.reset();
+    screens.closing.reset();
     main.reset();
     return code;
 }

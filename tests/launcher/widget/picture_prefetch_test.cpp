@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -205,6 +207,30 @@ TEST(PicturePrefetch, EndsAtOnceWhenDroppedUnused) {
             prefetch.take(request.dataName);
     }
     EXPECT_GE(opened.take(), static_cast<int>(requests.size()));
+}
+
+// Files opened within `within`, counting until `enough` are seen.
+int openedWithin(OpenCounter& opened, std::chrono::milliseconds within, int enough) {
+    int files = 0;
+    const auto end = std::chrono::steady_clock::now() + within;
+    while (files < enough && std::chrono::steady_clock::now() < end) {
+        files += opened.take();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return files;
+}
+
+TEST(PicturePrefetch, LeavesThePicturesNotDrawnSoonUntilReleased) {
+    testsupport::enterSampleCd();
+    OpenCounter opened("images");
+    PicturePrefetch prefetch(sampleCd(), {{"images\\fmain.bmp", true}, {"images\\fview.bmp", false}});
+    ASSERT_FALSE(prefetch.take("images\\fmain.bmp")->isNull());
+    // A worker that went on would open the second picture within moments.
+    EXPECT_EQ(openedWithin(opened, std::chrono::milliseconds(300), 2), 1);
+    prefetch.releaseRest();
+    EXPECT_EQ(openedWithin(opened, std::chrono::seconds(10), 1), 1);
+    EXPECT_FALSE(prefetch.take("images\\fview.bmp")->isNull());
+    EXPECT_EQ(opened.take(), 0); // the worker's picture, not read again
 }
 
 } // namespace
