@@ -11,7 +11,7 @@ PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools lib
             clang libclang-rt-14-dev ffmpeg mpv xdotool imagemagick x11-utils pulseaudio pulseaudio-utils sox unrtf \
             librsvg2-bin dpkg-dev lintian desktop-file-utils appstream groff-base weston xwayland qt6-wayland \
             quakespasm fteqcc iproute2 python3 openbox tesseract-ocr genisoimage xorriso bchunk libarchive-tools \
-            shared-mime-info libglib2.0-bin libvorbis-dev vorbis-tools
+            shared-mime-info libglib2.0-bin libvorbis-dev vorbis-tools dbus-daemon
 
 .PHONY: all deps configure build sample run run-demos run-video test bench install package clean
 

@@ -11,17 +11,21 @@ RUNS=${2:-3}
 
 # Always on a display of our own, so the two players meet the same screen. Its number is below
 # 10: mpv takes a higher one for a remote display and then sends every picture through the
-# socket instead of shared memory, which is not how a local desktop runs.
+# socket instead of shared memory, which is not how a local desktop runs. And with a session
+# bus, as on a desktop: Qt asks it about screen readers at the first window, and without one
+# libdbus first tries to start one (a fork of the whole player), which no desktop user pays
+# and mpv, which never asks, is spared.
 if [ -z "${REELIX_BENCH_XVFB:-}" ]; then
     for n in 9 8 7 6 5 4 3 2 1; do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        exec env REELIX_BENCH_XVFB=1 xvfb-run -n "$n" -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$BUILD" "$RUNS"
+        exec env REELIX_BENCH_XVFB=1 xvfb-run -n "$n" -s "-screen 0 1280x1024x24 -noreset" \
+            dbus-run-session -- bash "$0" "$BUILD" "$RUNS"
     done
     echo "video: no free display number below 10" >&2
     exit 1
 fi
 
-for tool in ffmpeg mpv; do
+for tool in ffmpeg mpv dbus-run-session; do
     command -v "$tool" > /dev/null || { echo "video: $tool is missing (make deps)" >&2; exit 1; }
 done
 for program in reelix bench_framewatch; do

@@ -8,14 +8,27 @@
 #include "videoplayer/platform/mpv_engine.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <clocale>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
 // Nothing to play: the program ends without a window.
 constexpr int kNoFile = 2;
 constexpr int kNotOpened = 1;
+
+// The engine opens the file while Qt starts and the window is made. It reads numbers in
+// the C locale, and Qt sets the user's locale as it starts: LC_NUMERIC=C in the environment
+// keeps numbers in C throughout, unless LC_ALL overrides it, when the engine starts later.
+videoplayer::platform::EngineFactory startEngineEarly(const std::string& file) {
+    if (std::getenv("LC_ALL"))
+        return videoplayer::platform::makeMpvEngine;
+    ::setenv("LC_NUMERIC", "C", 1);
+    std::setlocale(LC_NUMERIC, "C");
+    return videoplayer::platform::startMpvEngine(QFile::decodeName(QByteArray::fromStdString(file)));
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -28,6 +41,7 @@ int main(int argc, char** argv) {
         common::reportFailure(program.name, "no video file named (try 'reelix --help')", std::cerr);
         return kNoFile;
     }
+    const videoplayer::platform::EngineFactory engines = startEngineEarly(options.file);
     // Qt sees no arguments, so a video named like one of its options stays the video.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
@@ -36,7 +50,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Reelix"));
     QApplication::setWindowIcon(videoplayer::dialogs::programIcon());
-    const int status = videoplayer::app::playVideo(options, videoplayer::platform::makeMpvEngine);
+    const int status = videoplayer::app::playVideo(options, engines);
     if (status == kNotOpened)
         common::reportFailure(program.name, videoplayer::core::openFailure(options.file), std::cerr);
     return status;

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace videoplayer::platform {
 namespace {
@@ -29,23 +31,57 @@ constexpr auto kVideoOutputTimeout = std::chrono::seconds(10);
 // Reply ids of the dropped-frame counters, observed only when REELIX_STATS asks for them.
 constexpr uint64_t kDropsReply = 1;
 constexpr uint64_t kDecoderDropsReply = 2;
+// The hook that holds a file opened before its window exists until the window is known.
+constexpr uint64_t kPreloadedReply = 3;
 
 struct MpvDeleter {
     void operator()(mpv_handle* handle) const { mpv_terminate_destroy(handle); }
 };
 using MpvHandle = std::unique_ptr<mpv_handle, MpvDeleter>;
 
+// The name is a file, never a URL or a player protocol.
+QByteArray filePath(const QString& file) {
+    return QFile::encodeName(QFileInfo(file).absoluteFilePath());
+}
+
 class MpvEngine final : public VideoEngine {
   public:
     explicit MpvEngine(MpvHandle handle) : mpv_(std::move(handle)) {}
     ~MpvEngine() override { close(); }
 
-    bool open(const QString& file) override {
-        // The name is a file, never a URL or a player protocol.
-        const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
+    // Starts loading `file` before there is a window: the file opens and is read up to its
+    // tracks, and waits there until open() names the same file.
+    bool preload(const QString& file) {
+        const QByteArray path = filePath(file);
         const char* command[] = {"loadfile", path.constData(), nullptr};
         if (mpv_command(mpv_.get(), command) < 0)
             return false;
+        preloaded_ = path;
+        return true;
+    }
+
+    // The window the output draws into; set before the output exists.
+    bool attach(WId wid, const EngineSettings& settings) {
+        int64_t window = static_cast<int64_t>(wid);
+        return mpv_set_property(mpv_.get(), "wid", MPV_FORMAT_INT64, &window) >= 0 &&
+               mpv_set_property_string(mpv_.get(), "cursor-autohide",
+                                       settings.hideCursor ? "always" : "no") >= 0;
+    }
+
+    bool open(const QString& file) override {
+        const QByteArray path = filePath(file);
+        if (path != preloaded_) {
+            const char* command[] = {"loadfile", path.constData(), nullptr};
+            if (mpv_command(mpv_.get(), command) < 0)
+                return false;
+        }
+        preloaded_.clear();
+        // The window is there: a file held before its tracks may go on.
+        windowKnown_ = true;
+        if (heldHook_) {
+            mpv_hook_continue(mpv_.get(), *heldHook_);
+            heldHook_.reset();
+        }
         const auto deadline = Clock::now() + kOpenTimeout;
         while (!state_.settled() && waitEvent(deadline)) {
         }
@@ -101,6 +137,14 @@ class MpvEngine final : public VideoEngine {
 
     void handle(const mpv_event& event) {
         switch (event.event_id) {
+        case MPV_EVENT_HOOK: {
+            const uint64_t id = static_cast<const mpv_event_hook*>(event.data)->id;
+            if (windowKnown_)
+                mpv_hook_continue(mpv_.get(), id);
+            else
+                heldHook_ = id;
+            break;
+        }
         case MPV_EVENT_START_FILE:
             state_.fileStarted();
             break;
@@ -163,6 +207,9 @@ class MpvEngine final : public VideoEngine {
 
     MpvHandle mpv_;
     core::PlaybackState state_;
+    QByteArray preloaded_;
+    bool windowKnown_ = false;
+    std::optional<uint64_t> heldHook_;
     bool open_ = false;
     bool outputReady_ = false;
     QSize size_ = core::kEmptyVideoSize;
@@ -180,14 +227,10 @@ const char* videoOutput() {
     return "x11";
 }
 
-} // namespace
-
-std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settings) {
+// An engine with no window yet; null when none can be made.
+std::unique_ptr<MpvEngine> makeEngine() {
     MpvHandle mpv(mpv_create());
     if (!mpv)
-        return nullptr;
-    int64_t window = static_cast<int64_t>(wid);
-    if (mpv_set_option(mpv.get(), "wid", MPV_FORMAT_INT64, &window) < 0)
         return nullptr;
     const char* const options[][2] = {
         {"vo", videoOutput()},
@@ -205,7 +248,6 @@ std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settin
         {"stop-screensaver", "yes"},
         {"input-vo-keyboard", "no"},
         {"input-cursor", "no"},
-        {"cursor-autohide", settings.hideCursor ? "always" : "no"},
         {"idle", "yes"},
         // Playing starts as the file loads: a paused start holds the first picture back until the
         // sound output is primed after the unpause, a fifth of a second on this machine.
@@ -241,7 +283,34 @@ std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settin
         mpv_observe_property(mpv.get(), kDropsReply, "frame-drop-count", MPV_FORMAT_INT64);
         mpv_observe_property(mpv.get(), kDecoderDropsReply, "decoder-frame-drop-count", MPV_FORMAT_INT64);
     }
+    if (mpv_hook_add(mpv.get(), kPreloadedReply, "on_preloaded", 0) < 0)
+        return nullptr;
     return std::make_unique<MpvEngine>(std::move(mpv));
+}
+
+} // namespace
+
+std::unique_ptr<VideoEngine> makeMpvEngine(WId wid, const EngineSettings& settings) {
+    std::unique_ptr<MpvEngine> engine = makeEngine();
+    if (!engine || !engine->attach(wid, settings))
+        return nullptr;
+    return engine;
+}
+
+EngineFactory startMpvEngine(const QString& file) {
+    std::unique_ptr<MpvEngine> engine = makeEngine();
+    if (!engine || !engine->preload(file))
+        return makeMpvEngine;
+    auto started = std::make_shared<std::unique_ptr<MpvEngine>>(std::move(engine));
+    return [started](WId wid, const EngineSettings& settings) -> std::unique_ptr<VideoEngine> {
+        // The first window takes the engine that has been loading; a later one gets a new one.
+        std::unique_ptr<MpvEngine> engine = std::move(*started);
+        if (!engine)
+            return makeMpvEngine(wid, settings);
+        if (!engine->attach(wid, settings))
+            return nullptr;
+        return engine;
+    };
 }
 
 } // namespace videoplayer::platform

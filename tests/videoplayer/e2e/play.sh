@@ -38,4 +38,9 @@ make_video "$WORK/msvideo1.avi" 4 160x120 msvideo1 adpcm_ms
 with_retry check_play cinepak "$WORK/cinepak.avi" 4 160 120
 with_retry check_play msvideo1 "$WORK/msvideo1.avi" 4 160 120
 with_retry check_play sample "$(sample_video)" 3 160 120
+# With LC_ALL set the engine starts only once the window exists, not beside Qt's start.
+(
+    export LC_ALL=C.UTF-8
+    with_retry check_play late-start "$WORK/cinepak.avi" 4 160 120
+) || fail "late-start: did not play"
 echo PASS
