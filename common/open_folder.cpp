@@ -59,9 +59,12 @@ EntryType typeAt(int folder, const char* name) {
 std::optional<EntryView> FolderEntries::next() {
     for (;;) {
         if (at_ >= filled_) {
-            if (ended_ || !folder_.isOpen())
+            const bool shortReadIsLast = lastReadShort_ && shortReadEnd_.filling &&
+                                         (!shortReadEnd_.ifDotsAre || *shortReadEnd_.ifDotsAre == dots_);
+            if (ended_ || shortReadIsLast || !folder_.isOpen())
                 return std::nullopt;
             const ssize_t got = ::getdents64(folder_.fd_.get(), buffer_.data(), buffer_.size());
+            ++reads_;
             if (got <= 0) {
                 ended_ = true;
                 return std::nullopt;
@@ -70,15 +73,18 @@ std::optional<EntryView> FolderEntries::next() {
             at_ = 0;
             // The longest entry: its header, a name of 255 bytes and its end, to 8 bytes.
             constexpr size_t kLongestEntry = (offsetof(dirent64, d_name) + 256 + 7) / 8 * 8;
-            ended_ = shortReadEnds_ && filled_ + kLongestEntry <= buffer_.size();
+            lastReadShort_ = filled_ + kLongestEntry <= buffer_.size();
         }
         const auto* entry = reinterpret_cast<const dirent64*>(buffer_.data() + at_);
         at_ += entry->d_reclen;
         const std::string_view name = entry->d_name;
-        if (name == "." || name == "..")
+        if (name == "." || name == "..") {
+            (name.size() == 1 ? dots_.self : dots_.parent) = entry->d_ino;
             continue;
+        }
         const unsigned char type = testTypesUnknown ? (unsigned char)DT_UNKNOWN : entry->d_type;
-        return EntryView{name, type == DT_UNKNOWN ? typeAt(folder_.fd_.get(), entry->d_name) : typeOf(type)};
+        return EntryView{name, type == DT_UNKNOWN ? typeAt(folder_.fd_.get(), entry->d_name) : typeOf(type),
+                         entry->d_ino};
     }
 }
 

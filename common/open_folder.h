@@ -3,6 +3,7 @@
 #include "common/file_status.h"
 #include "common/files.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,6 +40,22 @@ std::optional<FileIdentity> identityOf(const OpenFolder* parent, const std::stri
 struct EntryView {
     std::string_view name; // valid until the next call of next()
     EntryType type;        // the entry itself: a link is a link
+    std::uint64_t inode;   // as listed: for a mount point, the folder it covers
+};
+
+// The inode numbers a listing gave for "." and "..", 0 for one it did not give.
+struct DotInodes {
+    std::uint64_t self = 0, parent = 0;
+    bool operator==(const DotInodes&) const = default;
+};
+
+// When a read that leaves room for the longest entry may be taken as the listing's last.
+struct ShortReadEnd {
+    bool filling = false; // the folder's file system fills every read (OpenFolder::fillsEveryRead)
+    // When `filling` is known of the parent only: it holds for this folder when its "." is the
+    // entry the parent listed and its ".." the parent, which is never so for the root of a
+    // mount (its ".." is itself, or a folder of another tree).
+    std::optional<DotInodes> ifDotsAre;
 };
 
 // The entries of an open folder but "." and "..", in the file system's order. An entry
@@ -46,12 +63,15 @@ struct EntryView {
 class FolderEntries {
   public:
     // `buffer` (aligned as new[] gives it) holds the pieces read: 32 KiB or more reads most
-    // folders in one call.
-    // `shortReadEnds`: the folder's file system fills every read (OpenFolder::fillsEveryRead).
-    FolderEntries(const OpenFolder& folder, std::span<char> buffer, bool shortReadEnds = false)
-        : folder_(folder), buffer_(buffer), shortReadEnds_(shortReadEnds) {}
+    // folders in one call. Without `shortReadEnd` the reading goes on to an empty read.
+    FolderEntries(const OpenFolder& folder, std::span<char> buffer, ShortReadEnd shortReadEnd = {})
+        : folder_(folder), buffer_(buffer), shortReadEnd_(shortReadEnd) {}
     // The next entry, or nothing at the end (or when the folder cannot be read further).
     std::optional<EntryView> next();
+    // The dots listed so far: all of them once next() gave nothing.
+    DotInodes dots() const { return dots_; }
+    // The reads made so far.
+    int reads() const { return reads_; }
 
     // Tests: every listed type is taken as unknown, as such a file system reports it.
     static inline bool testTypesUnknown = false;
@@ -60,7 +80,10 @@ class FolderEntries {
     const OpenFolder& folder_;
     std::span<char> buffer_;
     size_t filled_ = 0, at_ = 0;
-    bool shortReadEnds_;
+    ShortReadEnd shortReadEnd_;
+    DotInodes dots_;
+    int reads_ = 0;
+    bool lastReadShort_ = false;
     bool ended_ = false;
 };
 

@@ -24,7 +24,8 @@ class OpenFolderTest : public ScratchFolder, public testing::WithParamInterface<
     std::map<std::string, common::EntryType> entries(const common::OpenFolder& folder, size_t bufferSize,
                                                      bool shortReadEnds = false) {
         auto buffer = std::make_unique<char[]>(bufferSize);
-        common::FolderEntries reader(folder, std::span<char>(buffer.get(), bufferSize), shortReadEnds);
+        common::FolderEntries reader(folder, std::span<char>(buffer.get(), bufferSize),
+                                     common::ShortReadEnd{shortReadEnds, std::nullopt});
         std::map<std::string, common::EntryType> seen;
         while (auto entry = reader.next())
             EXPECT_TRUE(seen.emplace(std::string(entry->name), entry->type).second) << entry->name;
@@ -95,6 +96,54 @@ TEST_F(ScratchFolder, OpensBelowAParentAndFollowsALinkOnlyWhenAsked) {
         EXPECT_EQ(notFolder.identity(), std::nullopt);
         char buffer[1024];
         EXPECT_FALSE(common::FolderEntries(notFolder, buffer).next()) << "nothing to list";
+    }
+}
+
+TEST_F(ScratchFolder, ListsTheInodesOfItsEntriesAndDots) {
+    fs::create_directory(folder_ / "sub");
+    write("file", "x");
+    common::OpenFolder top(nullptr, folder_.string(), false);
+    char buffer[4096];
+    common::FolderEntries entries(top, buffer);
+    std::map<std::string, std::uint64_t> inodes;
+    while (auto entry = entries.next())
+        inodes[std::string(entry->name)] = entry->inode;
+    EXPECT_EQ(inodes, (std::map<std::string, std::uint64_t>{
+                          {"sub", common::fileIdentity(folder_ / "sub")->inode},
+                          {"file", common::fileIdentity(folder_ / "file")->inode}}));
+    EXPECT_EQ(entries.dots(), (common::DotInodes{common::fileIdentity(folder_)->inode,
+                                                 common::fileIdentity(folder_.parent_path())->inode}));
+}
+
+// A short read ends the listing only on a filling file system, and, where that is known of
+// the parent only, when the dots show the folder is on the parent's file system.
+TEST_F(ScratchFolder, TakesAShortReadAsTheLastOnlyWhereTheRuleHolds) {
+    for (const char* name : {"a", "b", "c"})
+        fs::create_directory(folder_ / name);
+    const common::DotInodes dots{common::fileIdentity(folder_)->inode,
+                                 common::fileIdentity(folder_.parent_path())->inode};
+    struct Case {
+        const char* what;
+        common::ShortReadEnd rule;
+        int reads;
+    } cases[] = {
+        {"no rule", {}, 2},
+        {"filling", {true, std::nullopt}, 1},
+        {"filling, the dots expected", {true, dots}, 1},
+        {"filling, another folder", {true, common::DotInodes{dots.self + 1, dots.parent}}, 2},
+        {"filling, a mount's root", {true, common::DotInodes{dots.self, dots.self}}, 2},
+        {"not filling, the dots expected", {false, dots}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        common::OpenFolder folder(nullptr, folder_.string(), false);
+        char buffer[32 * 1024];
+        common::FolderEntries entries(folder, buffer, c.rule);
+        int listed = 0;
+        while (entries.next())
+            ++listed;
+        EXPECT_EQ(listed, 3);
+        EXPECT_EQ(entries.reads(), c.reads);
     }
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 using namespace launcher::core;
 using namespace launcher::core::testing;
 
@@ -19,6 +22,36 @@ TEST(EnteredFolders, EachIdentityEnteredOnceAlsoAfterTheTableGrows) {
             for (std::uintmax_t inode = 0; inode < 20000; ++inode)
                 ASSERT_EQ(entered.enter({device, inode}), round == 0) << device << ":" << inode;
 }
+
+// Mounts seen by this process only, undone at the end. Mounting needs privileges: as
+// another user the tests that mount cannot run.
+class PrivateMounts {
+  public:
+    PrivateMounts() {
+        static const bool own =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        allowed_ = own;
+    }
+    ~PrivateMounts() {
+        for (auto at = made_.rbegin(); at != made_.rend(); ++at)
+            ::umount2(at->c_str(), MNT_DETACH);
+    }
+    PrivateMounts(const PrivateMounts&) = delete;
+    PrivateMounts& operator=(const PrivateMounts&) = delete;
+    bool allowed() const { return allowed_; }
+    void bind(const fs::path& from, const fs::path& at) {
+        made(at, ::mount(from.c_str(), at.c_str(), nullptr, MS_BIND, nullptr));
+    }
+    void memory(const fs::path& at) { made(at, ::mount("none", at.c_str(), "tmpfs", 0, nullptr)); }
+
+  private:
+    void made(const fs::path& at, int result) {
+        ASSERT_EQ(result, 0) << at;
+        made_.push_back(at);
+    }
+    bool allowed_ = false;
+    std::vector<fs::path> made_;
+};
 
 // The walk reads entry types from the listing, or asks for each entry's type where the
 // file system lists none; both walk the same folders.
@@ -93,6 +126,30 @@ TEST_P(QuakeWalk, RootsAfterTheFirstAreWalkedLastToSecond) {
     EXPECT_FALSE(out.found);
     EXPECT_EQ(out.last, dir.folder("r2/sub"));
     EXPECT_EQ(ui.steps, 6);
+}
+
+// A bind mount shows a folder a second time: the walk enters it once, under whichever path
+// comes first, and an ancestor shown below itself does not make it loop. Another file
+// system mounted in the tree is walked as any folder.
+TEST_P(QuakeWalk, EntersAFolderShownTwiceByAMountOnceAndWalksOtherFileSystems) {
+    PrivateMounts mounts;
+    if (!mounts.allowed())
+        GTEST_SKIP() << "mounting needs privileges";
+    fs::path root = dir.path() / "root";
+    for (const char* folder : {"a/x", "a/y", "z/m", "z/loop", "q"})
+        fs::create_directories(root / folder);
+    mounts.bind(root / "a", root / "z" / "m");
+    mounts.bind(root, root / "z" / "loop");
+    quake::WalkOutcome out = walk({"root"});
+    EXPECT_FALSE(out.found);
+    EXPECT_EQ(ui.steps, 6) << "root, z, z/m with its x and y, q; a and z/loop are shown again";
+
+    mounts.memory(root / "q");
+    makeQuake(root / "q" / "quake");
+    ui = {};
+    out = walk({"root"});
+    EXPECT_TRUE(out.found);
+    EXPECT_EQ(out.last, dir.folder("root/q/quake"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, QuakeWalk, ::testing::Values(false, true),
