@@ -7,7 +7,7 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
-RUNS=${2:-3}
+RUNS=${2:-5}
 
 # Always on a display of our own, so the two players meet the same screen. Its number is below
 # 10: mpv takes a higher one for a remote display and then sends every picture through the
@@ -68,6 +68,11 @@ measure() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "NA"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column_median() { awk -v c="$2" '{ print $c }' "$WORK/$1" | grep -v NA | median; }
+
+# A desktop session starts the accessibility bus at login; on a fresh session bus it would
+# be started by the first Qt window's question, in the first timed run.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    > /dev/null 2>&1 || true
 
 echo "video: $RUNS runs each, alternating; file $(basename "$FILE"), shown at 1280x960"
 for _ in $(seq "$RUNS"); do

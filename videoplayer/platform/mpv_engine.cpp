@@ -44,6 +44,8 @@ QByteArray filePath(const QString& file) {
     return QFile::encodeName(QFileInfo(file).absoluteFilePath());
 }
 
+MpvHandle makeHandle();
+
 class MpvEngine final : public VideoEngine {
   public:
     explicit MpvEngine(MpvHandle handle) : mpv_(std::move(handle)) {}
@@ -62,6 +64,8 @@ class MpvEngine final : public VideoEngine {
 
     // The window the output draws into; set before the output exists.
     bool attach(WId wid, const EngineSettings& settings) {
+        wid_ = wid;
+        settings_ = settings;
         int64_t window = static_cast<int64_t>(wid);
         return mpv_set_property(mpv_.get(), "wid", MPV_FORMAT_INT64, &window) >= 0 &&
                mpv_set_property_string(mpv_.get(), "cursor-autohide",
@@ -70,6 +74,9 @@ class MpvEngine final : public VideoEngine {
 
     bool open(const QString& file) override {
         const QByteArray path = filePath(file);
+        // Held at another file's tracks: its end would be taken for this file's.
+        if (!preloaded_.isEmpty() && path != preloaded_ && !restart())
+            return false;
         if (path != preloaded_) {
             const char* command[] = {"loadfile", path.constData(), nullptr};
             if (mpv_command(mpv_.get(), command) < 0)
@@ -121,6 +128,19 @@ class MpvEngine final : public VideoEngine {
     }
 
   private:
+    // A fresh engine in place of this one, on the same window.
+    bool restart() {
+        MpvHandle fresh = makeHandle();
+        if (!fresh)
+            return false;
+        mpv_ = std::move(fresh);
+        state_ = {};
+        outputReady_ = false;
+        heldHook_.reset();
+        preloaded_.clear();
+        return attach(wid_, settings_);
+    }
+
     void stopDevice() {
         const char* command[] = {"stop", nullptr};
         mpv_command(mpv_.get(), command);
@@ -206,6 +226,8 @@ class MpvEngine final : public VideoEngine {
     }
 
     MpvHandle mpv_;
+    WId wid_ = 0;
+    EngineSettings settings_;
     core::PlaybackState state_;
     QByteArray preloaded_;
     bool windowKnown_ = false;
@@ -228,7 +250,7 @@ const char* videoOutput() {
 }
 
 // An engine with no window yet; null when none can be made.
-std::unique_ptr<MpvEngine> makeEngine() {
+MpvHandle makeHandle() {
     MpvHandle mpv(mpv_create());
     if (!mpv)
         return nullptr;
@@ -285,7 +307,12 @@ std::unique_ptr<MpvEngine> makeEngine() {
     }
     if (mpv_hook_add(mpv.get(), kPreloadedReply, "on_preloaded", 0) < 0)
         return nullptr;
-    return std::make_unique<MpvEngine>(std::move(mpv));
+    return mpv;
+}
+
+std::unique_ptr<MpvEngine> makeEngine() {
+    MpvHandle mpv = makeHandle();
+    return mpv ? std::make_unique<MpvEngine>(std::move(mpv)) : nullptr;
 }
 
 } // namespace
