@@ -25,7 +25,7 @@ if [ -z "${REELIX_BENCH_XVFB:-}" ]; then
     exit 1
 fi
 
-for tool in ffmpeg mpv dbus-run-session; do
+for tool in ffmpeg mpv dbus-run-session pulseaudio pactl; do
     command -v "$tool" > /dev/null || { echo "video: $tool is missing (make deps)" >&2; exit 1; }
 done
 for program in reelix bench_framewatch; do
@@ -49,8 +49,18 @@ fi
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-# No sound device on either side: both end up with silent output.
-export PULSE_SERVER=unix:/nonexistent
+# A sound server that plays into nothing, as a desktop's would play to its speakers: both
+# players find it at their first try. Without one, the players try every sound output they
+# know before falling back to silence, and ALSA's try alone costs tens of milliseconds on the
+# way to the first picture, which no desktop user pays.
+export XDG_RUNTIME_DIR=$WORK/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+HOME=$WORK pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes --log-target=file:"$WORK/pulse.log" \
+    -L "module-null-sink sink_name=bench" -L "module-native-protocol-unix auth-anonymous=1 socket=$WORK/pulse" ||
+    { echo "video: the sound server did not start" >&2; exit 1; }
+trap 'HOME=$WORK pulseaudio -k 2> /dev/null; rm -rf "$WORK"' EXIT
+export PULSE_SERVER=unix:$WORK/pulse
+pactl info > /dev/null || { echo "video: the sound server does not answer" >&2; exit 1; }
 
 # measure NAME COMMAND...: one run; appends "first cpu drops" to $WORK/NAME.
 measure() {
@@ -74,11 +84,16 @@ column_median() { awk -v c="$2" '{ print $c }' "$WORK/$1" | grep -v NA | median;
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     > /dev/null 2>&1 || true
 
+MPV=(mpv --no-config --vo=x11 --keepaspect=no --geometry=1280x960)
+# One untimed start of each first, as in every comparison here: the first start after other
+# work (the benches before this one) was seen to take twice as long and drop a frame.
+timeout 3 "$BUILD/bin/reelix" /2 "$FILE" > /dev/null 2>&1 || true
+timeout 3 "${MPV[@]}" "$FILE" > /dev/null 2>&1 || true
+
 echo "video: $RUNS runs each, alternating; file $(basename "$FILE"), shown at 1280x960"
 for _ in $(seq "$RUNS"); do
     REELIX_STATS=1 measure reelix "$BUILD/bin/reelix" /2 "$FILE"
-    measure mpv mpv --no-config --vo=x11 --ao=null --keepaspect=no --geometry=1280x960 \
-        --script="$ROOT/bench/video/drops.lua" "$FILE"
+    measure mpv "${MPV[@]}" --script="$ROOT/bench/video/drops.lua" "$FILE"
 done
 
 printf '%-8s %16s %12s %16s\n' player "first frame ms" "cpu s" "dropped frames"
