@@ -14,11 +14,13 @@ namespace common {
 namespace {
 
 // Where a copy reads: from `offset` when given (the descriptor's own position untouched),
-// else from the descriptor's position; exactly `bytes` when given, else to the end.
+// else from the descriptor's position; `bytes` when given, else to the end. A source that
+// ends before `bytes` fails when they are `exact`, else it ends the copy there.
 struct CopySource {
     int fd = -1;
     off_t* offset = nullptr;
     std::optional<std::uint64_t> bytes;
+    bool exact = true;
 };
 
 // The copy loop of both copies: kernel pieces where allowed, else through the buffer, each
@@ -54,7 +56,7 @@ FileOutcome pump(const CopySource& source, UniqueFd out, std::span<char> buffer,
             if (source.offset)
                 *source.offset += got;
         }
-        if (got == 0 && source.bytes && left > 0) // the source ended before its bytes
+        if (got == 0 && source.bytes && source.exact && left > 0) // the source ended before its bytes
             return FileOutcome::failure(FileStep::read, EIO);
         left -= static_cast<std::uint64_t>(got);
         if (!copied(size_t(got)))
@@ -72,20 +74,21 @@ FileOutcome pump(const CopySource& source, UniqueFd out, std::span<char> buffer,
 FileOutcome copyRegularFile(const std::filesystem::path& source, const std::filesystem::path& destination,
                             std::span<char> buffer, std::size_t kernelPiece,
                             const std::function<bool(std::size_t)>& copied, CopyWay way) {
+    UniqueFd in;
     struct stat st {};
-    if (::stat(source.c_str(), &st) != 0)
-        return FileOutcome::failure(FileStep::openSource, errno);
-    if (!S_ISREG(st.st_mode))
-        return FileOutcome::failure(FileStep::notRegular, 0);
-    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (in.get() < 0)
-        return FileOutcome::failure(FileStep::openSource, errno);
-    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) // replaced since the look
-        return FileOutcome::failure(FileStep::notRegular, 0);
+    if (FileBytes refused = openRegularFile(source, in, st); !refused)
+        return refused.failure == ReadFailure::notRegular
+                   ? FileOutcome::failure(FileStep::notRegular, 0)
+                   : FileOutcome::failure(FileStep::openSource, refused.errorNumber);
     UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (out.get() < 0)
         return FileOutcome::failure(FileStep::createDestination, errno);
-    return pump({in.get(), nullptr, std::nullopt}, std::move(out), buffer, kernelPiece, copied,
+    // Stopping at the size the file has saves asking for the end (a call per file, which
+    // counts in a level of small files). A size of 0 may be no size at all, as in /proc.
+    std::optional<std::uint64_t> size;
+    if (st.st_size > 0)
+        size = std::uint64_t(st.st_size);
+    return pump({in.get(), nullptr, size, false}, std::move(out), buffer, kernelPiece, copied,
                 way == CopyWay::kernelWhereAllowed);
 }
 

@@ -16,9 +16,10 @@ enum class CopyWay {
 };
 
 // Copies the regular file `source` (a link counts as what it points to) to `destination`,
-// created or emptied with mode 0644. Only a regular file is read: a pipe would wait for a
-// writer forever and a device such as /dev/zero never ends, and one replaced by anything
-// else between the look and the open is refused as well. The kernel copies pieces of up to
+// created or emptied with mode 0644. Only a regular file is read, as openRegularFile opens
+// it: a pipe would wait for a writer forever and a device such as /dev/zero never ends. What
+// is copied is the size the file has once open: bytes added later are left out; a file that
+// ends sooner, or shows no size, is copied to its end. The kernel copies pieces of up to
 // `kernelPiece` bytes where it can; otherwise each piece goes through `buffer`. After every
 // piece `copied` is told its size, and once with 0 at the end of the source, before the
 // destination is closed; it answers false to stop the copy there (the destination keeps

@@ -43,10 +43,7 @@ std::string sizeText(std::uintmax_t bytes) {
 
 } // namespace
 
-namespace {
-
-// Opens `file` for reading only when it is a regular file; the failure otherwise.
-FileBytes openRegular(const std::filesystem::path& file, UniqueFd& fd, struct stat& st) {
+FileBytes openRegularFile(const std::filesystem::path& file, UniqueFd& fd, struct stat& st) {
     // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever.
     fd = UniqueFd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
@@ -64,6 +61,8 @@ FileBytes openRegular(const std::filesystem::path& file, UniqueFd& fd, struct st
         return failed(ReadFailure::notRegular);
     return {};
 }
+
+namespace {
 
 // Reads into `out` until the end of the file or `cap` bytes; the count read, or -1 (errno set).
 ssize_t readUpTo(int fd, std::string& out, std::uintmax_t cap) {
@@ -93,7 +92,7 @@ ssize_t readUpTo(int fd, std::string& out, std::uintmax_t cap) {
 FileBytes readWholeFile(const std::filesystem::path& file, std::uintmax_t limit) {
     UniqueFd fd;
     struct stat st {};
-    if (FileBytes refused = openRegular(file, fd, st); !refused)
+    if (FileBytes refused = openRegularFile(file, fd, st); !refused)
         return refused;
     if (static_cast<std::uintmax_t>(st.st_size) > limit)
         return failed(ReadFailure::tooLarge);
@@ -113,10 +112,47 @@ FileBytes readWholeFile(const std::filesystem::path& file, std::uintmax_t limit)
     return result;
 }
 
+FileBytes readRecordRuns(const std::filesystem::path& file, std::string_view separator, std::size_t pieceSize,
+                         std::uintmax_t limit, const std::function<bool(std::string_view)>& take) {
+    UniqueFd fd;
+    struct stat st {};
+    if (FileBytes refused = openRegularFile(file, fd, st); !refused)
+        return refused;
+    std::string held; // the records not yet whole
+    for (;;) {
+        const size_t before = held.size();
+        held.resize(before + pieceSize);
+        const ssize_t got = ::read(fd.get(), held.data() + before, pieceSize);
+        if (got < 0 && errno == EINTR) {
+            held.resize(before);
+            continue;
+        }
+        if (got < 0)
+            return failed(ReadFailure::unreadable, errno);
+        held.resize(before + size_t(got));
+        if (got == 0) {
+            if (!held.empty())
+                take(held);
+            return {};
+        }
+        // A separator may straddle the pieces: look from just before the new bytes.
+        const size_t from = before >= separator.size() ? before - separator.size() + 1 : 0;
+        const size_t end = std::string_view(held).substr(from).rfind(separator);
+        if (end != std::string_view::npos) {
+            const size_t whole = from + end + separator.size();
+            if (!take(std::string_view(held).substr(0, whole)))
+                return {};
+            held.erase(0, whole);
+        } else if (held.size() > limit) {
+            return failed(ReadFailure::tooLarge);
+        }
+    }
+}
+
 FileBytes readFileStart(const std::filesystem::path& file, std::size_t count) {
     UniqueFd fd;
     struct stat st {};
-    if (FileBytes refused = openRegular(file, fd, st); !refused)
+    if (FileBytes refused = openRegularFile(file, fd, st); !refused)
         return refused;
     FileBytes result;
     result.bytes.resize(std::min<size_t>(count, static_cast<size_t>(st.st_size)));
@@ -142,7 +178,7 @@ std::string describe(const FileBytes& result, std::uintmax_t limit) {
     return {};
 }
 
-bool listFolder(const std::filesystem::path& folder, std::vector<FolderEntry>& entries) {
+bool listFolder(const std::filesystem::path& folder, std::vector<FolderEntry>& entries, ListDetail detail) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return false;
@@ -164,7 +200,13 @@ bool listFolder(const std::filesystem::path& folder, std::vector<FolderEntry>& e
                          : type == DT_REG ? EntryType::file
                          : type == DT_LNK ? EntryType::symlink
                                           : EntryType::other;
-        found.push_back({std::string(name), kind});
+        std::optional<std::uintmax_t> size;
+        if (detail == ListDetail::fileSizes && (kind == EntryType::file || kind == EntryType::symlink)) {
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+                size = std::uintmax_t(st.st_size);
+        }
+        found.push_back({std::string(name), kind, size});
     }
     ::closedir(dir);
     std::sort(found.begin(), found.end(),

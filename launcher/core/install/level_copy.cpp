@@ -168,7 +168,7 @@ unsigned LevelCopy::copiesAtOnce() const {
 void LevelCopy::walk(const std::string& source, const std::string& destination) {
     steps_.push_back({Step::folderStart, source, destination, {}});
     std::vector<common::FolderEntry> entries;
-    if (!common::listFolder(source, entries))
+    if (!common::listFolder(source, entries, common::ListDetail::fileSizes))
         steps_.back().failure = reason("cannot read the folder", errno);
     // Engines on Linux open their files by lower-case names; a copied CD may have only
     // upper-case ones (MAPS/KEEP1.BSP).
@@ -180,8 +180,7 @@ void LevelCopy::walk(const std::string& source, const std::string& destination) 
             walk(from, to);
             steps_.push_back({Step::folderEnd, from, to, {}});
         } else {
-            if (std::optional<std::uintmax_t> size = common::regularFileSize(from))
-                plannedBytes_ += uint64_t(*size);
+            plannedBytes_ += uint64_t(entry.fileSize.value_or(0));
             steps_.push_back(
                 {Step::file, std::move(from), std::move(to), {}, entry.type == common::EntryType::symlink});
         }

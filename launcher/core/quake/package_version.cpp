@@ -8,8 +8,9 @@
 namespace launcher::core::quake {
 namespace {
 
-// A desktop's status file is a few MiB.
-constexpr std::uintmax_t kStatusFileLimit = 64 * 1024 * 1024;
+// A paragraph is a few KiB; a desktop's whole file a few MiB, read a piece at a time.
+constexpr std::uintmax_t kParagraphLimit = 16 * 1024 * 1024;
+constexpr std::size_t kPiece = 64 * 1024;
 
 // The value of the field `name` in a paragraph, without its continuation lines.
 std::optional<std::string_view> field(std::string_view paragraph, std::string_view name) {
@@ -66,10 +67,13 @@ std::optional<std::string> installedPackageVersion(std::string_view status, std:
 
 std::optional<std::string> installedPackageVersion(const std::filesystem::path& statusFile,
                                                    std::string_view package) {
-    common::FileBytes status = common::readWholeFile(statusFile, kStatusFileLimit);
-    if (!status)
-        return std::nullopt;
-    return installedPackageVersion(std::string_view(status.bytes), package);
+    // No paragraph spans a blank line: each run of whole paragraphs is searched on its own.
+    std::optional<std::string> version;
+    common::readRecordRuns(statusFile, "\n\n", kPiece, kParagraphLimit, [&](std::string_view paragraphs) {
+        version = installedPackageVersion(paragraphs, package);
+        return !version;
+    });
+    return version;
 }
 
 } // namespace launcher::core::quake

@@ -149,7 +149,8 @@ SettingsStore::SettingsStore(fs::path file, StoreLock lock)
 
 SettingsStore::SettingsStore(SettingsStore&& other) noexcept
     : file_(std::move(other.file_)), lock_(std::move(other.lock_)), sections_(std::move(other.sections_)),
-      dirty_(other.dirty_), released_(other.released_), readOnly_(other.readOnly_) {
+      valueIndex_(std::move(other.valueIndex_)), dirty_(other.dirty_), released_(other.released_),
+      readOnly_(other.readOnly_) {
     other.released_ = true;
     other.dirty_ = false;
 }
@@ -222,6 +223,14 @@ std::string SettingsStore::readString(std::string_view section, std::string_view
     return std::string(fallback);
 }
 
+std::unordered_map<std::string, size_t>& SettingsStore::valuePositions(const Section& section) {
+    auto [index, made] = valueIndex_.try_emplace(foldedName(section.name));
+    if (made)
+        for (size_t i = 0; i < section.values.size(); ++i)
+            index->second.emplace(foldedName(section.values[i].name), i);
+    return index->second;
+}
+
 void SettingsStore::writeString(std::string_view section, std::string_view name, std::string_view text) {
     requireWritable();
     Section* s = findSection(section);
@@ -229,22 +238,21 @@ void SettingsStore::writeString(std::string_view section, std::string_view name,
         sections_.push_back({std::string(section), {}});
         s = &sections_.back();
     }
-    for (auto& v : s->values)
-        if (sameName(v.name, name)) {
-            // Storing what is already there changes nothing, and costs no write.
-            if (v.text != text) {
-                v.text = std::string(text);
-                dirty_ = true;
-            }
-            return;
-        }
-    s->values.push_back({std::string(name), std::string(text)});
-    dirty_ = true;
+    auto [at, added] = valuePositions(*s).try_emplace(foldedName(name), s->values.size());
+    if (added) {
+        s->values.push_back({std::string(name), std::string(text)});
+        dirty_ = true;
+    } else if (Value& v = s->values[at->second]; v.text != text) {
+        // Storing what is already there changes nothing, and costs no write.
+        v.text = std::string(text);
+        dirty_ = true;
+    }
 }
 
 void SettingsStore::deleteSection(std::string_view section) {
     requireWritable();
     auto before = sections_.size();
+    valueIndex_.erase(foldedName(section));
     std::erase_if(sections_, [&](const Section& s) { return sameName(s.name, section); });
     dirty_ = dirty_ || sections_.size() != before;
 }

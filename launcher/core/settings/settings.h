@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace launcher::core::settings {
@@ -74,10 +75,15 @@ class SettingsStore {
     void requireWritable() const;
     Section* findSection(std::string_view name);
     const Section* findSection(std::string_view name) const;
+    std::unordered_map<std::string, size_t>& valuePositions(const Section& section);
 
     std::filesystem::path file_;
     StoreLock lock_; // from open to release: another launcher waits
     std::vector<Section> sections_;
+    // The positions of a written section's values by folded name, under its folded name; made
+    // at its first write: a level records a thousand files in one section, which a search of
+    // its values would make quadratic.
+    std::unordered_map<std::string, std::unordered_map<std::string, size_t>> valueIndex_;
     bool dirty_ = false;
     bool released_ = false;
     bool readOnly_ = false;

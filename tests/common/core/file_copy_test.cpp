@@ -5,10 +5,12 @@
 #include "tests/common/core/scratch_folder.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -90,6 +92,46 @@ TEST_F(FileCopy, StopsWhereTheCallerSays) {
             for (size_t piece : stopped.pieces)
                 told += piece;
             EXPECT_EQ(contents(folder_ / "copy"), sample(100).substr(0, told));
+        }
+}
+
+// The copy takes the bytes the file has once open: it does not ask past them for an end, so
+// bytes added meanwhile stay out, while a file that shrinks or shows no size (as /proc's
+// files) is still copied to its end.
+TEST_F(FileCopy, TakesTheSizeTheFileHasOnceOpen) {
+    const std::string procBytes = contents("/proc/version");
+    ASSERT_FALSE(procBytes.empty());
+    ASSERT_EQ(fs::file_size("/proc/version"), 0u);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> afterFirstPiece;
+        std::string arrived;
+    };
+    const Case cases[] = {
+        {"grows", [](const fs::path& source) { std::ofstream(source, std::ios::app) << "later"; },
+         sample(20)},
+        {"shrinks", [](const fs::path& source) { fs::resize_file(source, 12); }, sample(12)},
+        {"no size", nullptr, procBytes},
+    };
+    for (common::CopyWay way : {common::CopyWay::kernelWhereAllowed, common::CopyWay::bufferOnly})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (way == common::CopyWay::bufferOnly ? " buffered" : ""));
+            const fs::path source =
+                c.afterFirstPiece ? write("source", sample(20)) : fs::path("/proc/version");
+            fs::remove(folder_ / "copy");
+            Copy result;
+            result.outcome = common::copyRegularFile(
+                source, folder_ / "copy", buffer_, kPiece,
+                [&](size_t got) {
+                    if (result.pieces.empty() && c.afterFirstPiece)
+                        c.afterFirstPiece(source);
+                    result.pieces.push_back(got);
+                    return true;
+                },
+                way);
+            ASSERT_TRUE(result.outcome.done()) << result.outcome.error.message();
+            EXPECT_EQ(contents(folder_ / "copy"), c.arrived);
+            EXPECT_EQ(result.pieces.back(), 0u);
         }
 }
 

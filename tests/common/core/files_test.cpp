@@ -5,10 +5,13 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +83,66 @@ TEST_F(Files, NeverReadsAPipeADeviceASocketOrAFolder) {
     }
 }
 
+// Runs of whole records, whatever the pieces: a separator split between two pieces, a record
+// longer than a piece, no separator at all, an empty file.
+TEST_F(Files, ReadsRecordRunsOfWholeRecordsWhateverThePieces) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t piece;
+        std::vector<std::string> runs;
+    } cases[] = {
+        {"separator across pieces", "ab\n\ncd", 3, {"ab\n\n", "cd"}},
+        {"separator ending a piece", "ab\n\ncd\n\n", 4, {"ab\n\n", "cd\n\n"}},
+        {"record over pieces", "abcdefghij\n\nk", 3, {"abcdefghij\n\n", "k"}},
+        {"several records a piece", "a\n\nb\n\nc\n\nd", 64, {"a\n\nb\n\nc\n\n", "d"}},
+        {"no separator", "abcdefg", 2, {"abcdefg"}},
+        {"a lone newline is none", "a\nb\nc", 2, {"a\nb\nc"}},
+        {"empty", "", 4, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> runs;
+        const common::FileBytes read = common::readRecordRuns(write("records", c.bytes), "\n\n", c.piece, 100,
+                                                              [&](std::string_view run) {
+                                                                  runs.emplace_back(run);
+                                                                  return true;
+                                                              });
+        EXPECT_TRUE(read) << int(read.failure);
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
+TEST_F(Files, ReadingRecordRunsStopsWhenToldAndRefusesWhatReadWholeFileRefuses) {
+    std::vector<std::string> runs;
+    auto take = [&](std::string_view run) {
+        runs.emplace_back(run);
+        return false;
+    };
+    EXPECT_TRUE(common::readRecordRuns(write("two", "a\n\nb\n\n"), "\n\n", 2, 100, take));
+    EXPECT_EQ(runs, std::vector<std::string>{"a\n\n"});
+
+    runs.clear();
+    const fs::path fifo = folder_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        fs::path file;
+        common::ReadFailure failure;
+    } cases[] = {
+        {"a record over the limit", write("long", std::string(30, 'x') + "\n\n"),
+         common::ReadFailure::tooLarge},
+        {"missing", folder_ / "none", common::ReadFailure::missing},
+        {"pipe", fifo, common::ReadFailure::notRegular},
+        {"device", "/dev/zero", common::ReadFailure::notRegular},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(common::readRecordRuns(c.file, "\n\n", 8, 20, take).failure, c.failure);
+    }
+    EXPECT_TRUE(runs.empty());
+}
+
 TEST_F(Files, FollowsALinkToARegularFile) {
     auto target = write("target", "data");
     fs::create_symlink(target, folder_ / "link");
@@ -101,6 +164,35 @@ TEST_F(Files, ListsAFolderByNameWithoutFollowingLinks) {
     EXPECT_EQ(entries[3].type, common::EntryType::other);
     EXPECT_FALSE(common::listFolder(folder_ / "none", entries));
     EXPECT_EQ(entries.size(), 4u);
+}
+
+// Sizes of regular files only, a link's being the size of what it leads to.
+TEST_F(Files, ListsTheSizesOfRegularFilesWhenAsked) {
+    write("file", "12345");
+    write("empty", "");
+    fs::create_symlink("file", folder_ / "link");
+    fs::create_symlink("none", folder_ / "dangling");
+    fs::create_directory(folder_ / "folder");
+    fs::create_directory_symlink(folder_ / "folder", folder_ / "folderlink");
+    ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+    std::vector<common::FolderEntry> entries;
+    ASSERT_TRUE(common::listFolder(folder_, entries, common::ListDetail::fileSizes));
+    std::map<std::string, std::optional<std::uintmax_t>> sizes;
+    for (const auto& entry : entries)
+        sizes[entry.name] = entry.fileSize;
+    const std::map<std::string, std::optional<std::uintmax_t>> expected{
+        {"file", 5},
+        {"empty", 0},
+        {"link", 5},
+        {"dangling", std::nullopt},
+        {"folder", std::nullopt},
+        {"folderlink", std::nullopt},
+        {"fifo", std::nullopt},
+    };
+    EXPECT_EQ(sizes, expected);
+    ASSERT_TRUE(common::listFolder(folder_, entries));
+    for (const auto& entry : entries)
+        EXPECT_FALSE(entry.fileSize) << entry.name << ": looked up without being asked";
 }
 
 TEST_F(Files, WriteAllWritesEverythingOrSaysWhy) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace {
 
 using launcher::core::quake::installedPackageVersion;
@@ -47,6 +51,34 @@ TEST(PackageVersion, TheUpstreamVersionOfAnInstalledPackage) {
     EXPECT_EQ(installedPackageVersion(std::string_view("Package: quakespasm\nVersion: 1-1\n"), "quakespasm"),
               std::nullopt)
         << "no status: not installed";
+}
+
+// A desktop's file is megabytes and read 64 KiB at a time: a paragraph across two pieces, or
+// cut after any of its lines, is found as in the whole file.
+TEST(PackageVersion, ReadFromAFileOfManyParagraphs) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("package-status-" + std::to_string(::getpid()));
+    const std::string paragraphStart =
+        "Package: pad\nStatus: install ok installed\nVersion: 1.0-1\nDescription: ";
+    for (size_t shift = 0; shift < 120; shift += 3) {
+        SCOPED_TRACE(shift);
+        // Filler, then the paragraphs above from 64 KiB less `shift` on.
+        std::string status;
+        const size_t fillTo = 64 * 1024 - shift;
+        while (status.size() + 2 * paragraphStart.size() + 200 < fillTo)
+            status += paragraphStart + std::string(status.size() % 97, 'x') + "\n\n";
+        status +=
+            paragraphStart + std::string(fillTo - status.size() - paragraphStart.size() - 2, 'x') + "\n\n";
+        ASSERT_EQ(status.size(), fillTo);
+        status += kStatus;
+        std::ofstream(file, std::ios::binary) << status;
+        for (const char* package : {"quakespasm", "quakespasm-data", "darkplaces", "fteqw", "odd", "pad"})
+            EXPECT_EQ(installedPackageVersion(file, package),
+                      installedPackageVersion(std::string_view(status), package))
+                << package;
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(installedPackageVersion(file, "quakespasm"), std::nullopt);
 }
 
 } // namespace

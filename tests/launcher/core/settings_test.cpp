@@ -168,6 +168,50 @@ TEST_F(SettingsTest, NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling) {
     EXPECT_EQ(store.sections()[0].name, "Main");
 }
 
+// Writes that find their value again after the sections around it were added, moved or removed,
+// in a section read from the file and in one made by a write.
+TEST_F(SettingsTest, AValueIsFoundAgainWhateverHappenedToTheOtherSections) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "[First]\nName=a\n[Level]\nFile1=/one\nFile2=/two\n";
+    auto store = SettingsStore::open(file);
+    store.writeString("level", "FILE1", "/one again");
+    store.writeString("First", "Name", "b");
+    store.writeString("Made", "Key", "1");
+    for (int i = 0; i < 40; ++i) // the sections' storage grows and moves
+        store.writeString("Other" + std::to_string(i), "Key", "x");
+    store.writeString("LEVEL", "file2", "/two again");
+    store.writeString("made", "KEY", "2");
+    store.deleteSection("First"); // every section after it moves
+    store.writeString("Level", "File1", "/one last");
+    store.writeString("Level", "File3", "/three");
+    store.writeString("Made", "key", "3");
+    store.writeString("FIRST", "Other", "c"); // made again, empty
+    store.writeString("first", "NAME", "d");
+    store.release();
+
+    auto reread = SettingsStore::open(file);
+    const SettingsStore::Section* level = nullptr;
+    const SettingsStore::Section* made = nullptr;
+    for (const auto& section : reread.sections()) {
+        if (section.name == "Level")
+            level = &section;
+        if (section.name == "Made")
+            made = &section;
+    }
+    ASSERT_TRUE(level && made);
+    ASSERT_EQ(level->values.size(), 3u);
+    EXPECT_EQ(level->values[0].name, "File1");
+    EXPECT_EQ(level->values[0].text, "/one last");
+    EXPECT_EQ(level->values[1].name, "File2");
+    EXPECT_EQ(level->values[1].text, "/two again");
+    EXPECT_EQ(level->values[2].text, "/three");
+    ASSERT_EQ(made->values.size(), 1u);
+    EXPECT_EQ(made->values[0].name, "Key");
+    EXPECT_EQ(made->values[0].text, "3");
+    EXPECT_EQ(reread.readString("First", "Other"), "c");
+    EXPECT_EQ(reread.readString("First", "Name"), "d");
+}
+
 TEST_F(SettingsTest, DeleteSectionRemovesEverythingInItAndNothingElse) {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "[Level]\nLevelFileName=gv1\nFile1=/a\nHandAdded=kept?\n[Main]\nQuakeDir=/q/\n";
