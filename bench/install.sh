@@ -15,6 +15,8 @@ echo "install: level of $(find "$work/cd/levels/big" -type f | wc -l) files," \
 
 # The settings store stays between runs, as a user's does; each run rewrites the same values.
 settings=$work/settings.ini
+# The copies' times swing with the disk's background work: nine pairs give a steadier median.
+runs=${RUNS:-9}
 prepare() {
     rm -rf "$work/quake/Grimvale" "$work/quake/grimvale" "$work/copy"
     sync
@@ -31,7 +33,7 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     in_memory=$(mktemp /dev/shm/grimvale-bench-settings.XXXXXX)
     trap 'rm -rf "$work" "$in_memory"' EXIT
     settings=$in_memory
-    compare install-store-in-memory "${RUNS:-5}" 0.90
+    compare install-store-in-memory "$runs" 0.90
     settings=$work/settings.ini
 fi
-compare install "${RUNS:-5}" 0.90
+compare install "$runs" 0.90

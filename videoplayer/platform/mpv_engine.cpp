@@ -249,7 +249,7 @@ const char* videoOutput() {
     return "x11";
 }
 
-// An engine with no window yet; null when none can be made.
+// An mpv handle set up for these videos but not yet given a window; null when none can be made.
 MpvHandle makeHandle() {
     MpvHandle mpv(mpv_create());
     if (!mpv)
@@ -310,6 +310,7 @@ MpvHandle makeHandle() {
     return mpv;
 }
 
+// An engine on a fresh handle, not yet given a window; null when none can be made.
 std::unique_ptr<MpvEngine> makeEngine() {
     MpvHandle mpv = makeHandle();
     return mpv ? std::make_unique<MpvEngine>(std::move(mpv)) : nullptr;

@@ -1,5 +1,7 @@
 #include "videoplayer/platform/mpv_engine.h"
 
+#include "tests/common/core/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
@@ -54,14 +56,14 @@ fs::path makeVideo(const fs::path& file, const char* size, int seconds) {
 
 // The engine started early on one file, and then asked by its window for another, plays
 // that other one to its end: the first file's end, held at its tracks, is not taken for it.
-TEST(MpvEngine, PlaysAnotherFileThanTheOneItStartedOn) {
+class MpvEngine : public ScratchFolder {};
+
+TEST_F(MpvEngine, PlaysAnotherFileThanTheOneItStartedOn) {
     XWindow window;
     if (!window.open())
         GTEST_SKIP() << "no X display";
-    const fs::path folder = fs::temp_directory_path() / ("reelix-engine-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const fs::path first = makeVideo(folder / "first.avi", "160x120", 1);
-    const fs::path second = makeVideo(folder / "second.avi", "96x64", 2);
+    const fs::path first = makeVideo(folder_ / "first.avi", "160x120", 1);
+    const fs::path second = makeVideo(folder_ / "second.avi", "96x64", 2);
 
     videoplayer::platform::EngineFactory factory =
         videoplayer::platform::startMpvEngine(QString::fromStdString(first.string()));
@@ -75,8 +77,6 @@ TEST(MpvEngine, PlaysAnotherFileThanTheOneItStartedOn) {
     while (engine->running() && Clock::now() - start < std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1500)) << "played to the second file's end";
-    engine.reset();
-    fs::remove_all(folder);
 }
 
 } // namespace
