@@ -20,9 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Beside what dpkg-shlibdeps finds: SDL2 is opened at run time for the sound cues,
-# and Qt's X11 platform is a plugin.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, qt6-qpa-plugins")
+# Beside what dpkg-shlibdeps finds: SDL2 is opened at run time for the sound cues and
+# libvorbisenc for the CD's music, and Qt's X11 platform is a plugin.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libvorbisenc2, qt6-qpa-plugins")
 # The fonts the screens were laid out with; Qt's Wayland platform for sessions without XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "quakespasm, wine")

@@ -1,5 +1,6 @@
 #include "launcher/core/music/deemphasis.h"
 #include "launcher/core/music/track_encoding.h"
+#include "launcher/core/music/vorbis_calls.h"
 #include "launcher/core/music/vorbis_encoder.h"
 
 #include "music_fixtures.h"
@@ -171,6 +172,17 @@ TEST(TrackEncoding, StopsWhenAskedOrWhenTheSinkRefuses) {
             return offered < 5000;
         },
         [] { return true; }));
+}
+
+// The encoder's library is opened when first needed: every call found in the real one, and
+// none taken from a library that is missing or lacks some of them (libogg has no vorbis_*).
+TEST(VorbisCalls, AreTakenOnlyFromALibraryThatHasThemAll) {
+    const std::unique_ptr<music::VorbisCalls> calls = music::loadVorbisCalls(music::kVorbisLibrary);
+    ASSERT_TRUE(calls);
+    EXPECT_TRUE(calls->vorbis_encode_init_vbr && calls->ogg_stream_flush && calls->vorbis_info_init);
+    EXPECT_TRUE(music::vorbisCalls());
+    for (const char* other : {"libogg.so.0", "libgrimvale-none.so.1"})
+        EXPECT_FALSE(music::loadVorbisCalls(other)) << other;
 }
 
 TEST(VorbisEncoder, RefusesAFormatVorbisCannotTake) {
