@@ -1,6 +1,6 @@
 #include "launcher/platform/sdl_audio.h"
 
-#include <dlfcn.h>
+#include "common/shared_library.h"
 
 #include <memory>
 
@@ -12,13 +12,13 @@ constexpr const char* kLibrary = "libSDL2-2.0.so.0";
 
 std::unique_ptr<SdlAudio> load() {
     // Never closed: SDL's own threads may run until the process ends.
-    void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    void* library = common::openLibrary(kLibrary);
     if (!library)
         return nullptr;
     auto calls = std::make_unique<SdlAudio>();
     bool complete = true;
 #define GRIMVALE_SDL_LOOKUP(name)                                                                            \
-    calls->name = reinterpret_cast<decltype(calls->name)>(::dlsym(library, "SDL_" #name));                   \
+    calls->name = reinterpret_cast<decltype(calls->name)>(common::librarySymbol(library, "SDL_" #name));     \
     complete = complete && calls->name;
     GRIMVALE_SDL_AUDIO_CALLS(GRIMVALE_SDL_LOOKUP)
 #undef GRIMVALE_SDL_LOOKUP
