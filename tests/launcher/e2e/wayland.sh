@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The launcher under a Wayland compositor (weston, headless). With XWayland it runs
 # through X and asks for the places it asks for on X (the logo and the main menu centred;
-# weston's own window manager then cascades them, other desktops honour the request).
+# weston's own window manager then cascades them, other desktops honour the request),
+# paints the logo, and shows the main menu whole.
 # Without an X server it runs natively and every screen shows whole. Skips (77) when
 # weston cannot start here.
 set -euo pipefail
@@ -137,16 +138,15 @@ unset QT_QPA_PLATFORM
 logo=$(e2e_wait_window '^fLogo$' 15) || e2e_fail "no logo on X: the launcher did not run through XWayland"
 [ "$(hinted_position "$logo")" = "$CENTRED_X, $CENTRED_Y" ] ||
     e2e_fail "the logo asks for $(hinted_position "$logo"), not the centre"
-# Shot again until the logo has painted.
-at=
+# The logo's own pixels as X has them, taken again until it has painted. The compositor's
+# picture cannot tell: weston stacks X windows its own way, and may keep the splash (also
+# kept above others) over a corner of the logo for the logo's whole time.
 for i in $(seq 25); do
-    shoot xwayland-logo
-    at=$(shown_at "$SHOTS/xwayland-logo.png" logo.bmp 0.01) && break
+    timeout 5 import -window "$logo" "$SHOTS/xwayland-logo.png" 2>/dev/null &&
+        crop_matches "$SHOTS/xwayland-logo.png" 640 480 0 0 logo.bmp 0.01 2>/dev/null && break
     sleep 0.2
 done
-[ -n "$at" ] || e2e_fail "the logo does not show whole"
-read -r x y <<<"$at"
-crop_matches "$SHOTS/xwayland-logo.png" 640 480 "$x" "$y" logo.bmp 0.01 || e2e_fail "the logo does not show whole"
+crop_matches "$SHOTS/xwayland-logo.png" 640 480 0 0 logo.bmp 0.01 || e2e_fail "the logo does not show whole"
 main=$(e2e_wait_window '^Grimvale$' 20) || e2e_fail "no main menu"
 e2e_wait_gone '^fSplash$' 5 || e2e_fail "the splash stayed"
 [ "$(hinted_position "$main")" = "$CENTRED_X, $CENTRED_Y" ] ||
