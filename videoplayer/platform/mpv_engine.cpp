@@ -2,6 +2,7 @@
 
 #include "videoplayer/core/layout.h"
 #include "videoplayer/core/playback_state.h"
+#include "videoplayer/platform/software_renderer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,9 @@ constexpr uint64_t kDropsReply = 1;
 constexpr uint64_t kDecoderDropsReply = 2;
 // The hook that holds a file opened before its window exists until the window is known.
 constexpr uint64_t kPreloadedReply = 3;
+// The display size, which the software renderer draws at.
+constexpr uint64_t kDisplayWidthReply = 4;
+constexpr uint64_t kDisplayHeightReply = 5;
 
 struct MpvDeleter {
     void operator()(mpv_handle* handle) const { mpv_terminate_destroy(handle); }
@@ -45,6 +49,7 @@ QByteArray filePath(const QString& file) {
 }
 
 MpvHandle makeHandle();
+bool hasRenderNode();
 
 class MpvEngine final : public VideoEngine {
   public:
@@ -66,6 +71,12 @@ class MpvEngine final : public VideoEngine {
     bool attach(WId wid, const EngineSettings& settings) {
         wid_ = wid;
         settings_ = settings;
+        // Without a graphics device our own renderer draws: it holds off the screen saver and
+        // hides the pointer itself. Where it cannot, mpv's X11 output does.
+        if (!hasRenderNode())
+            renderer_ = SoftwareRenderer::start(mpv_.get(), wid, settings);
+        if (renderer_)
+            return mpv_set_property_string(mpv_.get(), "vo", "libmpv") >= 0;
         int64_t window = static_cast<int64_t>(wid);
         return mpv_set_property(mpv_.get(), "wid", MPV_FORMAT_INT64, &window) >= 0 &&
                mpv_set_property_string(mpv_.get(), "cursor-autohide",
@@ -130,6 +141,8 @@ class MpvEngine final : public VideoEngine {
   private:
     // A fresh engine in place of this one, on the same window.
     bool restart() {
+        // The renderer belongs to the handle it was made for, and goes first.
+        renderer_.reset();
         MpvHandle fresh = makeHandle();
         if (!fresh)
             return false;
@@ -184,6 +197,9 @@ class MpvEngine final : public VideoEngine {
                 outputDrops_ = *static_cast<const int64_t*>(property->data);
             else if (property->format == MPV_FORMAT_INT64 && event.reply_userdata == kDecoderDropsReply)
                 decoderDrops_ = *static_cast<const int64_t*>(property->data);
+            else if (event.reply_userdata == kDisplayWidthReply ||
+                     event.reply_userdata == kDisplayHeightReply)
+                displaySizeChanged(*property, event.reply_userdata == kDisplayWidthReply);
             break;
         }
         default:
@@ -218,6 +234,15 @@ class MpvEngine final : public VideoEngine {
         return size;
     }
 
+    void displaySizeChanged(const mpv_event_property& property, bool width) {
+        const int value = property.format == MPV_FORMAT_INT64
+                              ? static_cast<int>(*static_cast<const int64_t*>(property.data))
+                              : 0;
+        (width ? displaySize_.rwidth() : displaySize_.rheight()) = value;
+        if (renderer_)
+            renderer_->setVideoSize(displaySize_);
+    }
+
     // The counters vanish with the file, so the last values seen are kept.
     void printStats() {
         running();
@@ -237,16 +262,24 @@ class MpvEngine final : public VideoEngine {
     QSize size_ = core::kEmptyVideoSize;
     int64_t outputDrops_ = 0;
     int64_t decoderDrops_ = 0;
+    QSize displaySize_;
+    // After the handle: it must go first.
+    std::unique_ptr<SoftwareRenderer> renderer_;
 };
 
-// "gpu" refuses software OpenGL, and probing it there costs most of a second before the
-// first picture; a machine without a render node has nothing else, so "x11" draws at once.
-const char* videoOutput() {
+bool hasRenderNode() {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
         if (entry.path().filename().string().starts_with("renderD"))
-            return "gpu,x11";
-    return "x11";
+            return true;
+    return false;
+}
+
+// "gpu" refuses software OpenGL, and probing it there costs most of a second before the
+// first picture; a machine without a render node has nothing else, so "x11" draws at once
+// where our own renderer cannot.
+const char* videoOutput() {
+    return hasRenderNode() ? "gpu,x11" : "x11";
 }
 
 // An mpv handle set up for these videos but not yet given a window; null when none can be made.
@@ -301,6 +334,8 @@ MpvHandle makeHandle() {
         return nullptr;
     mpv_observe_property(mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);
     mpv_observe_property(mpv.get(), 0, "vo-configured", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv.get(), kDisplayWidthReply, "dwidth", MPV_FORMAT_INT64);
+    mpv_observe_property(mpv.get(), kDisplayHeightReply, "dheight", MPV_FORMAT_INT64);
     if (std::getenv("REELIX_STATS")) {
         mpv_observe_property(mpv.get(), kDropsReply, "frame-drop-count", MPV_FORMAT_INT64);
         mpv_observe_property(mpv.get(), kDecoderDropsReply, "decoder-frame-drop-count", MPV_FORMAT_INT64);
