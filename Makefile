@@ -6,7 +6,7 @@ JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # Debian 12 packages the build, the tests and the sample need.
-PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-dev libfontconfig-dev libmpv-dev libxcb1-dev libxcb-shm0-dev libxcb-screensaver0-dev \
+PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-dev libfontconfig-dev libmpv-dev libxcb1-dev libxcb-shm0-dev libxcb-screensaver0-dev libxcb-xfixes0-dev \
             libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xauth \
             clang libclang-rt-14-dev ffmpeg mpv xdotool imagemagick x11-utils pulseaudio pulseaudio-utils sox unrtf \
             librsvg2-bin dpkg-dev lintian desktop-file-utils appstream groff-base weston xwayland qt6-wayland \

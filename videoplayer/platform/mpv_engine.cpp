@@ -71,10 +71,11 @@ class MpvEngine final : public VideoEngine {
     bool attach(WId wid, const EngineSettings& settings) {
         wid_ = wid;
         settings_ = settings;
-        // Without a graphics device our own renderer draws: it holds off the screen saver and
-        // hides the pointer itself. Where it cannot, mpv's X11 output does.
+        // Without a graphics device our own renderer draws, straight into the toolkit's window,
+        // whose cursor is the toolkit's; it holds off the screen saver itself. Where it cannot,
+        // mpv's X11 output draws, in a window of its own inside ours.
         if (!hasRenderNode())
-            renderer_ = SoftwareRenderer::start(mpv_.get(), wid, settings);
+            renderer_ = SoftwareRenderer::start(mpv_.get(), wid);
         if (renderer_)
             return mpv_set_property_string(mpv_.get(), "vo", "libmpv") >= 0;
         int64_t window = static_cast<int64_t>(wid);

@@ -46,8 +46,7 @@ void SoftwareRenderer::FreeDeleter::operator()(std::uint32_t* pixels) const {
     std::free(pixels);
 }
 
-std::unique_ptr<SoftwareRenderer> SoftwareRenderer::start(mpv_handle* player, WId window,
-                                                          const EngineSettings& settings) {
+std::unique_ptr<SoftwareRenderer> SoftwareRenderer::start(mpv_handle* player, WId window) {
     std::unique_ptr<X11FrameOutput> output = X11FrameOutput::open(window);
     if (!output)
         return nullptr;
@@ -61,8 +60,6 @@ std::unique_ptr<SoftwareRenderer> SoftwareRenderer::start(mpv_handle* player, WI
         ::close(wake);
         return nullptr;
     }
-    if (settings.hideCursor)
-        output->hideCursor();
     std::unique_ptr<SoftwareRenderer> renderer(new SoftwareRenderer(context, std::move(output), wake));
     renderer->thread_ = std::jthread([r = renderer.get()](std::stop_token stop) { r->run(stop); });
     return renderer;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "videoplayer/platform/video_engine.h"
+#include <QtGui/qwindowdefs.h>
 
 #include <QSize>
 
@@ -25,8 +25,7 @@ class SoftwareRenderer {
     // Starts drawing the player's video output into `window`; the player's "vo" must be
     // "libmpv", set after this succeeds. Null when the window or the player cannot take it.
     // It must go before the player's handle does.
-    static std::unique_ptr<SoftwareRenderer> start(mpv_handle* player, WId window,
-                                                   const EngineSettings& settings);
+    static std::unique_ptr<SoftwareRenderer> start(mpv_handle* player, WId window);
     ~SoftwareRenderer();
     SoftwareRenderer(const SoftwareRenderer&) = delete;
     SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;

@@ -137,25 +137,6 @@ void X11FrameOutput::present() {
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
-void X11FrameOutput::hideCursor() {
-    // A cursor of one transparent pixel; a fresh pixmap's content is undefined, so it is cleared.
-    const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
-    xcb_create_pixmap(connection_, 1, pixmap, window_, 1, 1);
-    const xcb_gcontext_t clear = xcb_generate_id(connection_);
-    const std::uint32_t zero = 0;
-    xcb_create_gc(connection_, clear, pixmap, XCB_GC_FOREGROUND, &zero);
-    const xcb_rectangle_t all{0, 0, 1, 1};
-    xcb_poly_fill_rectangle(connection_, pixmap, clear, 1, &all);
-    const xcb_cursor_t cursor = xcb_generate_id(connection_);
-    xcb_create_cursor(connection_, cursor, pixmap, pixmap, 0, 0, 0, 0, 0, 0, 0, 0);
-    xcb_change_window_attributes(connection_, window_, XCB_CW_CURSOR, &cursor);
-    // The window keeps its cursor when the names go.
-    xcb_free_cursor(connection_, cursor);
-    xcb_free_gc(connection_, clear);
-    xcb_free_pixmap(connection_, pixmap);
-    xcb_flush(connection_);
-}
-
 void X11FrameOutput::holdOffScreenSaver() {
     xcb_force_screen_saver(connection_, XCB_SCREEN_SAVER_RESET);
     xcb_flush(connection_);

@@ -33,8 +33,6 @@ class X11FrameOutput {
     core::PixelSpan canvas();
     // Puts the canvas on the window, and returns once the display has read it.
     void present();
-    // No pointer over the window.
-    void hideCursor();
     // Keeps the screen saver from starting; due every few seconds while a video plays.
     void holdOffScreenSaver();
 
