@@ -140,8 +140,10 @@ logo=$(e2e_wait_window '^fLogo$' 15) || e2e_fail "no logo on X: the launcher did
     e2e_fail "the logo asks for $(hinted_position "$logo"), not the centre"
 # The logo's own pixels as X has them, taken again until it has painted. The compositor's
 # picture cannot tell: weston stacks X windows its own way, and may keep the splash (also
-# kept above others) over a corner of the logo for the logo's whole time.
+# kept above others) over a corner of the logo for the logo's whole time. Once the logo's
+# window is gone there is nothing left to wait for.
 for i in $(seq 25); do
+    xwininfo -id "$logo" > /dev/null 2>&1 || break
     timeout 5 import -window "$logo" "$SHOTS/xwayland-logo.png" 2>/dev/null &&
         crop_matches "$SHOTS/xwayland-logo.png" 640 480 0 0 logo.bmp 0.01 2>/dev/null && break
     sleep 0.2
