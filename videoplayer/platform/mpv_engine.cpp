@@ -149,6 +149,7 @@ class MpvEngine final : public VideoEngine {
             return false;
         mpv_ = std::move(fresh);
         state_ = {};
+        displaySize_ = {};
         outputReady_ = false;
         heldHook_.reset();
         preloaded_.clear();
