@@ -22,7 +22,7 @@ constexpr auto kScreenSaverPeriod = std::chrono::seconds(10);
 // The renderer's fastest paths want rows and memory aligned to this many bytes.
 constexpr std::size_t kAlignment = 64;
 
-void signal(int descriptor) {
+void notify(int descriptor) {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(descriptor, &one, sizeof one);
 }
@@ -70,13 +70,13 @@ SoftwareRenderer::SoftwareRenderer(mpv_render_context* context, std::unique_ptr<
     : context_(context), output_(std::move(output)), wake_(wake) {
     // Called on the player's threads: it only wakes ours.
     mpv_render_context_set_update_callback(
-        context_, [](void* descriptor) { signal(*static_cast<int*>(descriptor)); }, &wake_);
+        context_, [](void* descriptor) { notify(*static_cast<int*>(descriptor)); }, &wake_);
 }
 
 SoftwareRenderer::~SoftwareRenderer() {
     if (thread_.joinable()) {
         thread_.request_stop();
-        signal(wake_);
+        notify(wake_);
         thread_.join();
     }
     // Its update callback goes with it, before the descriptor does.
@@ -86,7 +86,7 @@ SoftwareRenderer::~SoftwareRenderer() {
 
 void SoftwareRenderer::setVideoSize(QSize size) {
     videoSize_.store(size.isValid() && !size.isEmpty() ? packSize(size) : 0);
-    signal(wake_);
+    notify(wake_);
 }
 
 void SoftwareRenderer::run(std::stop_token stop) {

@@ -1,5 +1,7 @@
 #include "videoplayer/platform/x11_frame_output.h"
 
+#include "videoplayer/platform/window_system.h"
+
 #include <xcb/screensaver.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -56,6 +58,9 @@ std::unique_ptr<X11FrameOutput> X11FrameOutput::open(WId window) {
         return nullptr;
     }
     const auto id = static_cast<xcb_window_t>(window);
+    // Watched before its size is asked: a resize in between still comes as an event.
+    const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &events);
     ReplyPtr<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
     ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
@@ -76,8 +81,6 @@ std::unique_ptr<X11FrameOutput> X11FrameOutput::open(WId window) {
 
 X11FrameOutput::X11FrameOutput(xcb_connection_t* connection, std::uint32_t window, std::uint8_t depth)
     : connection_(connection), window_(window), depth_(depth) {
-    const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, &events);
     gc_ = xcb_generate_id(connection_);
     const std::uint32_t noExposures = 0;
     xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
@@ -132,9 +135,9 @@ void X11FrameOutput::present() {
     const auto w = static_cast<std::uint16_t>(width_), h = static_cast<std::uint16_t>(height_);
     xcb_shm_put_image(connection_, window_, gc_, w, h, 0, 0, w, h, 0, 0, depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
                       segment_, 0);
-    // The display reads the image as it handles the request; a reply to a later request means
-    // it has, and the memory may take the next picture.
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    // The display reads the image as it handles the request: once it has, the memory may take
+    // the next picture.
+    waitForDisplay(connection_);
 }
 
 void X11FrameOutput::holdOffScreenSaver() {
@@ -177,7 +180,7 @@ void X11FrameOutput::releaseImage() {
         return;
     xcb_shm_detach(connection_, segment_);
     // The detach must reach the display before the memory goes.
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    waitForDisplay(connection_);
     shmdt(image_);
     image_ = nullptr;
     capacity_ = 0;
