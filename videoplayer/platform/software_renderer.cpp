@@ -122,6 +122,9 @@ bool SoftwareRenderer::renderFrame(QSize size) {
         kAlignment;
     const std::size_t bytes = stride * static_cast<std::size_t>(size.height());
     if (bytes > frameCapacity_) {
+        // The kept picture goes with its memory: a failed render must not leave a redraw
+        // showing what the fresh memory held.
+        frameSize_ = {};
         frame_.reset(static_cast<std::uint32_t*>(std::aligned_alloc(kAlignment, bytes)));
         frameCapacity_ = frame_ ? bytes : 0;
         if (!frame_)
